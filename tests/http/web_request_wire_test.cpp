@@ -1,0 +1,237 @@
+// What WebRequest puts on the wire, checked byte for byte at a loopback server.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "http/web_request.h"
+#include "loopback_server.h"
+#include "text/charset.h"
+#include "text_printer.h"
+
+namespace velmora {
+namespace {
+
+using test::HttpRequest;
+using test::LoopbackServer;
+
+const std::string kUserAgent =
+    "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)\r\n";
+const std::string kAccept = "Accept: text/html, application/xhtml+xml, */*\r\n";
+const std::string kEncoding = "Accept-Encoding: identity\r\n";
+const std::string kLanguage = "Accept-Language: zh-cn\r\n";
+const std::string kFormType = "Content-Type: application/x-www-form-urlencoded\r\n";
+const std::string kNoCache = "Cache-Control: no-cache\r\n";
+const std::string kDefaults = kUserAgent + kAccept + kEncoding + kLanguage + kNoCache;
+
+// Sends one request and returns what the server received.
+HttpRequest Received(WebRequestInput input, const std::string& path, std::string* host = nullptr) {
+  LoopbackServer server(LoopbackServer::Reply("ok"));
+  input.url = Text(server.Url(path));
+  WebResponse response;
+  WebRequest(input, response);
+  EXPECT_EQ(server.RequestCount(), 1);
+  if (host) *host = "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n";
+  return server.RequestCount() == 1 ? server.Requests().front() : HttpRequest{};
+}
+
+struct WireCase {
+  const char* name;
+  WebRequestInput input;
+  std::string requestLine;
+  std::string headersAfterHost;  // every header line after Host, in order
+  std::string body;
+};
+
+TEST(WebRequestWireTest, SendsExactlyTheComposedBlock) {
+  const WireCase cases[] = {
+      {"default GET", {}, "GET /p?x=1 HTTP/1.1", kDefaults, ""},
+      {"POST adds the form type",
+       {.method = kHttpPost, .bodyText = Text("a=1")},
+       "POST /p?x=1 HTTP/1.1",
+       kUserAgent + kAccept + kEncoding + kLanguage + kFormType + kNoCache +
+           "Content-Length: 3\r\n",
+       "a=1"},
+      {"POST without a body still states its length",
+       {.method = kHttpPost},
+       "POST /p?x=1 HTTP/1.1",
+       kUserAgent + kAccept + kEncoding + kLanguage + kFormType + kNoCache +
+           "Content-Length: 0\r\n",
+       ""},
+      {"POST keeps the caller's content type",
+       {.method = kHttpPost,
+        .bodyText = Text("{}"),
+        .extraHeaders = Text("content-type: text/json")},
+       "POST /p?x=1 HTTP/1.1",
+       "Content-Type: text/json\r\n" + kDefaults + "Content-Length: 2\r\n",
+       "{}"},
+      {"PUT sends bodyBytes over bodyText, with no content type",
+       {.method = kHttpPut, .bodyText = Text("text"), .bodyBytes = Bytes("by\0tes", 6)},
+       "PUT /p?x=1 HTTP/1.1",
+       kDefaults + "Content-Length: 6\r\n",
+       Bytes("by\0tes", 6)},
+      {"HEAD", {.method = kHttpHead}, "HEAD /p?x=1 HTTP/1.1", kDefaults, ""},
+      {"DELETE", {.method = kHttpDelete}, "DELETE /p?x=1 HTTP/1.1", kDefaults, ""},
+      {"method 8 sends GET", {.method = 8}, "GET /p?x=1 HTTP/1.1", kDefaults, ""},
+      {"method -1 sends GET", {.method = -1}, "GET /p?x=1 HTTP/1.1", kDefaults, ""},
+      {"GET with a body",
+       {.bodyText = Text("q")},
+       "GET /p?x=1 HTTP/1.1",
+       kDefaults + "Content-Length: 1\r\n",
+       "q"},
+      {"extra lines replace defaults whatever their case",
+       {.extraHeaders = Text("user-agent: X\r\nx-trace-id: 7")},
+       "GET /p?x=1 HTTP/1.1",
+       "User-Agent: X\r\nX-Trace-Id: 7\r\n" + kAccept + kEncoding + kLanguage + kNoCache,
+       ""},
+      {"no defaults, names left alone",
+       {.extraHeaders = Text("x-lower: 1"), .defaultHeaders = false, .normaliseHeaders = false},
+       "GET /p?x=1 HTTP/1.1",
+       "x-lower: 1\r\n",
+       ""},
+      {"a header with an empty value is still sent",
+       {.extraHeaders = Text("X-Empty:"), .defaultHeaders = false},
+       "GET /p?x=1 HTTP/1.1",
+       "X-Empty:\r\n",
+       ""},
+      {"keep-alive line in the middle goes",
+       {.extraHeaders = Text("X-A: 1\r\nConnection: keep-alive\r\nX-B: 2"),
+        .defaultHeaders = false},
+       "GET /p?x=1 HTTP/1.1",
+       "X-A: 1\r\nX-B: 2\r\n",
+       ""},
+      {"keep-alive line at the end stays",
+       {.extraHeaders = Text("X-A: 1\r\nConnection: keep-alive"), .defaultHeaders = false},
+       "GET /p?x=1 HTTP/1.1",
+       "X-A: 1\r\nConnection: keep-alive\r\n",
+       ""},
+      {"Keep-Alive in capitals stays",
+       {.extraHeaders = Text("Connection: Keep-Alive\r\nX-B: 2"), .defaultHeaders = false},
+       "GET /p?x=1 HTTP/1.1",
+       "Connection: Keep-Alive\r\nX-B: 2\r\n",
+       ""},
+      {"cookies go last",
+       {.sendCookies = Text("a=1")},
+       "GET /p?x=1 HTTP/1.1",
+       kDefaults + "Cookie: a=1\r\n",
+       ""},
+      {"a cookie text that names its header is sent as it is",
+       {.sendCookies = Text("cookie: a=1")},
+       "GET /p?x=1 HTTP/1.1",
+       kDefaults + "cookie: a=1\r\n",
+       ""},
+      {"the caller's Cookie line wins over sendCookies",
+       {.sendCookies = Text("b=2"), .extraHeaders = Text("Cookie: a=1")},
+       "GET /p?x=1 HTTP/1.1",
+       "Cookie: a=1\r\n" + kDefaults,
+       ""},
+      {"server credentials need a name and a password",
+       {.userName = Text("user"), .password = Text("pass"), .defaultHeaders = false},
+       "GET /p?x=1 HTTP/1.1",
+       "Authorization: Basic dXNlcjpwYXNz\r\n",
+       ""},
+      {"a name alone sends no credentials",
+       {.userName = Text("user"), .defaultHeaders = false},
+       "GET /p?x=1 HTTP/1.1",
+       "",
+       ""},
+      {"a bare CR or LF in a caller's line cannot start a header of its own",
+       {.extraHeaders = Text("X-A: 1\rX-B: 2\nX-C: 3"),
+        .defaultHeaders = false,
+        .normaliseHeaders = false},
+       "GET /p?x=1 HTTP/1.1",
+       "X-A: 1\r\nX-B: 2\r\nX-C: 3\r\n",
+       ""},
+  };
+  for (const WireCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string host;
+    HttpRequest received = Received(c.input, "/p?x=1", &host);
+    EXPECT_EQ(received.line, c.requestLine);
+    EXPECT_EQ(received.headers, host + c.headersAfterHost);
+    EXPECT_EQ(received.body, c.body);
+  }
+}
+
+TEST(WebRequestWireTest, RequestsTheObjectNameOfTheAddress) {
+  struct Case {
+    const char* path;
+    const char* requestLine;
+  } cases[] = {
+      {"", "GET / HTTP/1.1"},
+      {"?x=1", "GET / HTTP/1.1"},  // no path: the query goes too
+      {"/?x=1", "GET /?x=1 HTTP/1.1"},
+      {"/a/../b?c#fragment", "GET /a/../b?c HTTP/1.1"},
+      {"/a%20b", "GET /a%20b HTTP/1.1"},  // escapes already there stay as they are
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(Received({.defaultHeaders = false}, c.path).line, c.requestLine);
+  }
+}
+
+// Spaces, control characters and non-ASCII are percent-encoded (as UTF-8),
+// so text pasted into an address can neither split the request line nor add
+// a header line or a second request.
+TEST(WebRequestWireTest, EscapesWhatMayNotStandInARequestLine) {
+  LoopbackServer server(LoopbackServer::Reply("ok"));
+  Text path = GbkText(u8"/歌 曲\r\nX-Injected: 1\r\n\r\nGET /second HTTP/1.1\t?q=中\x7F");
+  WebRequest({.url = Text(server.Url("")) + path, .defaultHeaders = false});
+  ASSERT_EQ(server.RequestCount(), 1);
+  HttpRequest received = server.Requests().front();
+  EXPECT_EQ(received.line,
+            "GET /%E6%AD%8C%20%E6%9B%B2%0D%0AX-Injected:%201%0D%0A%0D%0AGET%20/second%20HTTP/"
+            "1.1%09?q=%E4%B8%AD%7F HTTP/1.1");
+  EXPECT_EQ(received.Header("X-Injected"), "");
+}
+
+// Sets an environment variable for as long as it lives.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The proxy named in the call is used, with its credentials, and nothing
+// else: proxy settings of the environment count for nothing either way.
+TEST(WebRequestWireTest, GoesThroughTheNamedProxyOnly) {
+  LoopbackServer server(LoopbackServer::Reply("direct"));
+  LoopbackServer named(LoopbackServer::Reply("named"));
+  LoopbackServer fromEnvironment(LoopbackServer::Reply("environment"));
+  std::vector<ScopedEnvironment> environment;
+  environment.reserve(5);
+  for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "ALL_PROXY"})
+    environment.emplace_back(name, fromEnvironment.Url(""));
+  environment.emplace_back("no_proxy", "*");
+
+  EXPECT_EQ(WebRequest({.url = Text(server.Url("/x")), .defaultHeaders = false}), Text("direct"));
+  EXPECT_EQ(WebRequest({.url = Text(server.Url("/x")),
+                        .proxy = Text("127.0.0.1:" + std::to_string(named.port())),
+                        .proxyUserName = Text("velmora"),
+                        .proxyPassword = Text("s3cret"),
+                        .defaultHeaders = false}),
+            Text("named"));
+  EXPECT_EQ(fromEnvironment.RequestCount(), 0);
+  ASSERT_EQ(named.RequestCount(), 1);
+  HttpRequest received = named.Requests().front();
+  EXPECT_EQ(received.line, "GET " + server.Url("/x") + " HTTP/1.1");
+  EXPECT_EQ(received.headers, "Host: 127.0.0.1:" + std::to_string(server.port()) +
+                                  "\r\nProxy-Authorization: Basic dmVsbW9yYTpzM2NyZXQ=\r\n");
+}
+
+}  // namespace
+}  // namespace velmora
