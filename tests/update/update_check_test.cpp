@@ -199,6 +199,15 @@ TEST_F(UpdateCheckTest, StaysSilentUnlessAnotherVersionIsPublished) {
       {"two items", PageWith("1.1|http://dl.velmora.invalid/v1.1|" + kTail)},
       {"two items once cut", PageWith("1.1|addr|n")},
       {"no description", "<html>changed layout</html>"},
+      // Only a web address is ever handed on.
+      {"empty download address", PageWith("1.1||note" + kTail)},
+      {"local file", PageWith("1.1|file:///etc/passwd|note" + kTail)},
+      {"script", PageWith("1.1|javascript:alert(1)|note" + kTail)},
+      {"relative address", PageWith("1.1|/download/v1.1|note" + kTail)},
+      {"one slash", PageWith("1.1|http:/dl.velmora.invalid|note" + kTail)},
+      {"no host", PageWith("1.1|https:///v1.1|note" + kTail)},
+      {"leading blank", PageWith("1.1|+http://dl.velmora.invalid/v1.1|note" + kTail)},
+      {"control byte", PageWith("1.1|http://dl.velmora.invalid/%0Av1.1|note" + kTail)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,7 +237,8 @@ TEST_F(UpdateCheckTest, AnnouncesAnotherVersionOpensItsPageAndEnds) {
       {"a trail byte 0x7C is no separator",
        "1.1%E4%BA%85|http://dl.velmora.invalid/v1.1|note" + kTail, u8"1.1亅", address},
       {"final separator", "1.1|http://dl.velmora.invalid/v1.1|note|" + kTail, u8"1.1", address},
-      {"empty download address", "1.1||note" + kTail, u8"1.1", Text()},
+      {"https, scheme in capitals", "1.1|HTTPS://dl.velmora.invalid/v1.1|note" + kTail, u8"1.1",
+       Text("HTTPS://dl.velmora.invalid/v1.1")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
