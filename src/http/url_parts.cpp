@@ -69,7 +69,8 @@ std::string TransportUrl(const UrlParts& parts) {
   url += ':';
   url += std::to_string(parts.port);
   for (unsigned char byte : TextToUtf8(parts.objectName)) {
-    if (byte <= 0x20 || byte >= 0x7F) {
+    // "#" is no fragment here: it and all after it belong to the object name.
+    if (byte <= 0x20 || byte >= 0x7F || byte == '#') {
       url += '%';
       url += kHex[byte >> 4];
       url += kHex[byte & 0xF];

@@ -22,6 +22,8 @@ std::optional<UrlParts> SplitUrl(const Text& url);
 // The address for the transport. Spaces, control characters and non-ASCII
 // characters of the object name (as UTF-8) are percent-encoded, so nothing
 // the address holds can end the request line early or start a header line.
+// "#" becomes %23, so that the whole object name goes out, not only what
+// precedes a fragment.
 std::string TransportUrl(const UrlParts& parts);
 
 }  // namespace velmora

@@ -32,6 +32,7 @@ TEST(ResolveMusicLinkTest, SongIdComesFromTheInputAsTyped) {
       {"https://x/PLAY_DETAIL/215257", "https://x/PLAY_DETAIL/215257"},  // case matters
       {"https://x/play_detail/", ""},
       {" 215257 ", "%20215257%20"},  // blanks are kept; the engine escapes them
+      {"215257#x", "215257%23x"},    // a "#" cuts nothing off
   };
   for (const auto& c : cases) {
     FakeWindowView view;

@@ -163,7 +163,8 @@ TEST(WebRequestWireTest, RequestsTheObjectNameOfTheAddress) {
       {"", "GET / HTTP/1.1"},
       {"?x=1", "GET / HTTP/1.1"},  // no path: the query goes too
       {"/?x=1", "GET /?x=1 HTTP/1.1"},
-      {"/a/../b?c#fragment", "GET /a/../b?c HTTP/1.1"},
+      {"/a/../b?c#fragment", "GET /a/../b?c%23fragment HTTP/1.1"},  // "#" ends nothing
+      {"/p?mid=1#x&type=dabai", "GET /p?mid=1%23x&type=dabai HTTP/1.1"},
       {"/a%20b", "GET /a%20b HTTP/1.1"},  // escapes already there stay as they are
   };
   for (const Case& c : cases) {
