@@ -1,6 +1,7 @@
 target_sources(velmora_http PRIVATE
   charset_decoding.cpp
   curl_options.cpp
+  curl_redirects.cpp
   curl_transfer.cpp
   process_events.cpp
   regex_object.cpp
