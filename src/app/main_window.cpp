@@ -167,11 +167,26 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
 }
 
+// A reparenting window manager frames the window some time after it is
+// shown, and the client then moves into its frame: each move or resize is
+// where a new frame shows first.
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FitFrameToOuterSize();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitFrameToOuterSize();
+}
+
 // A window manager's frame makes the outer size: shrink the client area by
-// it, never below what the controls need.
+// it, never below what the controls need. A frame may have one side only (a
+// title bar and no borders).
 void MainWindow::FitFrameToOuterSize() {
   QSize frame = frameGeometry().size() - geometry().size();
-  if (frame.isEmpty()) return;
+  if (frame == fittedFrame_) return;
+  fittedFrame_ = frame;
   setFixedSize(std::max(kMinClientWidth, kOuterWidth - frame.width()),
                std::max(kMinClientHeight, kOuterHeight - frame.height()));
 }
