@@ -8,6 +8,13 @@ velmora_test(main_window_test QT_MAIN
   LIBS velmora_app velmora_test_support Qt6::Test
   LABELS gui)
 
+velmora_test(main_window_playback_test QT_MAIN
+  SOURCES main_window_playback_test.cpp
+  LIBS velmora_app velmora_test_support Qt6::Test
+  LABELS gui)
+target_compile_definitions(main_window_playback_test PRIVATE
+  VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+
 # The real window under twm, a reparenting window manager, in its own Xvfb.
 velmora_test(main_window_frame_test
   SOURCES main_window_frame_test.cpp
