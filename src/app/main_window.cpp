@@ -206,6 +206,12 @@ void MainWindow::ShowUpdateNotice(const Text& message) {
   MessageBox::Show(this, message, QMessageBox::Information);
 }
 
-void MainWindow::ExitProgram() { std::exit(0); }  // the registered exit clean-up runs
+// std::exit skips the destructors of main's locals: the player is closed
+// here, so no pipeline plays on while the process ends. The registered exit
+// clean-up runs.
+void MainWindow::ExitProgram() {
+  player_.MediaClose();
+  std::exit(0);
+}
 
 }  // namespace velmora

@@ -9,6 +9,8 @@
 #include <QSlider>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "app/message_box.h"
 #include "playback_state.h"
 #include "range_file_server.h"
+#include "recording_opener.h"
 
 namespace velmora {
 namespace {
@@ -38,6 +41,12 @@ bool WaitUntil(const std::function<bool()>& pred, int ms) {
   return true;
 }
 
+// An update page whose file description publishes version.
+std::string UpdatePage(const std::string& version) {
+  return "<td><span>\xE6\x96\x87\xE4\xBB\xB6\xE6\x8F\x8F\xE8\xBF\xB0\xEF\xBC\x9A</span><br>\n" +
+         version + "%7Chttp://127.0.0.1/download%7Cnote...</td>\n";
+}
+
 class WindowPlayback : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,6 +55,7 @@ class WindowPlayback : public ::testing::Test {
     MessageBox::TakeRecorded();
   }
 
+  // Not shown yet: showing it starts the update check.
   std::unique_ptr<MainWindow> Make(const std::string& updateUrl) {
     return std::make_unique<MainWindow>(AppConfig{Text("www.kuwo.cn"), Text(updateUrl)}, player);
   }
@@ -99,6 +109,32 @@ TEST_F(WindowPlayback, PlayButtonPlaysTheAddressAndTheSliderAndReadOutFollow) {
   EXPECT_GE(readOuts.size(), 2u) << "the read-out did not move";
   EXPECT_TRUE(WaitUntil([&] { return label->text() == total + QStringLiteral("00:00"); }, 2500));
   EXPECT_TRUE(MessageBox::TakeRecorded().empty());
+}
+
+// The player that plays while the update check ends the program.
+GstMediaPlayer* playerAtExit = nullptr;
+
+TEST_F(WindowPlayback, UpdateExitStopsThePlayerBeforeTheProcessEnds) {
+  test::RecordingOpener opener;
+  EXPECT_EXIT(
+      {
+        LoopbackServer updatePage(LoopbackServer::Reply(UpdatePage("1.1")));
+        auto window = Make(updatePage.Url("/velmora"));
+        ClickPlay(*window);
+        if (!WaitUntil([&] { return player.MediaPosition() > 100; }, 5000)) std::_Exit(4);
+        playerAtExit = &player;
+        // std::exit leaves the player alive: what it holds at exit shows here.
+        std::atexit([] {
+          if (playerAtExit->MediaPosition() == -1 && playerAtExit->MediaLengthMs() == 0)
+            fputs("player closed\n", stderr);
+        });
+        window->show();  // the update check finds 1.1 and ends the program
+        QTest::qWait(10000);
+        fputs("still running\n", stderr);
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "player closed");
+  EXPECT_EQ(opener.Opened(1), std::vector<std::string>{"http://127.0.0.1/download"});
 }
 
 }  // namespace
