@@ -51,6 +51,7 @@ class RecordingPlayer : public MediaPlayer {
   }
   int MediaLengthMs() override { return 200000; }
   int MediaPosition() override { return -1; }
+  void MediaClose() override {}
   std::vector<Text> opened;
   std::vector<int> plays;
 };

@@ -5,7 +5,7 @@ velmora_test(playback_handlers_test
 
 velmora_test(gst_media_player_test
   SOURCES gst_media_player_test.cpp
-  LIBS velmora_app velmora_test_support
+  LIBS velmora_app velmora_test_support PkgConfig::GST
   LABELS playback)
 target_compile_definitions(gst_media_player_test PRIVATE
   VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")

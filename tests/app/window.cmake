@@ -8,6 +8,19 @@ velmora_test(main_window_test QT_MAIN
   LIBS velmora_app velmora_test_support Qt6::Test
   LABELS gui)
 
+velmora_test(main_window_playback_test QT_MAIN
+  SOURCES main_window_playback_test.cpp
+  LIBS velmora_app velmora_test_support Qt6::Test
+  LABELS gui)
+target_compile_definitions(main_window_playback_test PRIVATE
+  VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+
+# The real window under twm, a reparenting window manager, in its own Xvfb.
+velmora_test(main_window_frame_test
+  SOURCES main_window_frame_test.cpp
+  LIBS velmora_app velmora_test_support Qt6::Test
+  LABELS gui)
+
 # The real program in a test build: its service and update page on loopback
 # ports that the process test serves. Run under Xvfb, driven by xdotool.
 velmora_executable(velmora_loopback "127.0.0.1:39517" "http://127.0.0.1:39518/velmora")
