@@ -71,6 +71,8 @@ class VelmoraProcessTest : public ::testing::Test {
   // Starts the test build of the program on this display.
   bool StartProgram() {
     app_.setProcessEnvironment(Environment());
+    // Its diagnostics, a sanitizer's report among them, go to the test's output.
+    app_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app_.start(VELMORA_LOOPBACK_EXE, QStringList());
     return app_.waitForStarted(10000);
   }
