@@ -77,5 +77,36 @@ TEST(WebRequestCharsetTest, DecodesFromTheDeclaredCharset) {
   }
 }
 
+// Odd input keeps the rules of every conversion into Text, and a long body
+// comes out whole however the converter splits its work.
+TEST(WebRequestCharsetTest, DecodingHandlesOddAndLongInput) {
+  const Bytes meta = "<meta charset=utf-8>";
+  const Bytes bom = "\xEF\xBB\xBF";
+  std::u8string lyrics;
+  while (lyrics.size() < (3u << 20)) lyrics += u8"第一行歌詞 a line of lyrics 0123456789\n";
+  const Bytes longUtf8 = Encode(lyrics, "UTF-8");
+  struct Case {
+    const char* name;
+    Bytes page;
+    Text expected;
+  } cases[] = {
+      {"invalid UTF-8 becomes ?", meta + Bytes{'a', '\xFF', 'b', '\xE4', '\xB8', 'c', '\xE4'},
+       Text(meta + "a?b?c?")},
+      {"a character code page 936 lacks becomes ?", meta + Encode(u8"a😀b", "UTF-8"),
+       Text(meta + "a?b")},
+      {"a zero character ends the text", meta + Bytes("ab\0cd", 5), Text(meta + "ab")},
+      {"byte-order marks are dropped", bom + meta + "a" + bom + "b", Text(meta + "ab")},
+      {"a long body", meta + longUtf8, Text(meta) + GbkText(lyrics)},
+      {"a long Big5 body", "<meta charset=big5>" + Encode(lyrics, "BIG5"),
+       Text("<meta charset=big5>") + GbkText(lyrics)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text decoded = Fetch(c.page);
+    EXPECT_EQ(decoded.size(), c.expected.size());
+    EXPECT_TRUE(decoded == c.expected);  // not printed: the long ones run to megabytes
+  }
+}
+
 }  // namespace
 }  // namespace velmora
