@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "http/charset_names.h"
 #include "http/process_events.h"
 #include "http/regex_object.h"
 
@@ -35,6 +36,10 @@ Converter OpenConverter(const char* name) {
   Converter converter(ucnv_open(name, &status));
   if (U_FAILURE(status)) return nullptr;
   return converter;
+}
+
+Converter OpenDeclared(const Text& name) {
+  return OpenConverter(MeansCodePage936(name.view()) ? kTextConverter : name.c_str());
 }
 
 // Like every conversion into Text, a character code page 936 cannot hold
@@ -94,7 +99,7 @@ std::optional<Text> DecodeDeclaredCharset(const Bytes& body) {
   Text name = regex.SubMatchText(1, 1);
   std::optional<Text> decoded;
   if (!name.empty() && name != Text("gbk") && name != Text("gb2312")) {
-    Converter from = OpenConverter(name.c_str());
+    Converter from = OpenDeclared(name);
     Converter to = OpenTextConverter();
     if (from && to) decoded = Text(Convert(body, from.get(), to.get()));
   }

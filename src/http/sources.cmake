@@ -1,5 +1,6 @@
 target_sources(velmora_http PRIVATE
   charset_decoding.cpp
+  charset_names.cpp
   curl_options.cpp
   curl_transfer.cpp
   process_events.cpp

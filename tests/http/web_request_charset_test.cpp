@@ -57,7 +57,6 @@ TEST(WebRequestCharsetTest, DecodesFromTheDeclaredCharset) {
        u8"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">中文歌詞", "BIG5",
        true},
       {"shift_jis", u8"<meta charset='shift_jis'>中文歌詞", "SHIFT_JIS", true},
-      {"GBK in capitals goes through the converter", u8"<meta charset=GBK>中文歌詞", "GBK", true},
       {"utf-8 with a byte-order mark", u8"\uFEFF<meta charset=\"utf-8\">中文歌詞", "UTF-8", true},
       {"gbk", u8"<meta charset=\"gbk\">中文歌詞", "GBK", false},
       {"gb2312", u8"<meta charset=\"gb2312\">中文歌詞", "GBK", false},
@@ -74,6 +73,29 @@ TEST(WebRequestCharsetTest, DecodesFromTheDeclaredCharset) {
     std::u8string_view expected = c.page;
     if (expected.starts_with(u8"\uFEFF")) expected.remove_prefix(3);
     EXPECT_EQ(Fetch(page), c.decoded ? GbkText(expected) : Text(page));
+  }
+}
+
+// Every name of the GBK family, in any case, decodes with Windows' code page
+// 936 table, the one Text is in. ICU's own GB2312 table is EUC-CN, which
+// lacks 镕 and 喆. The exact names "gbk" and "gb2312" are not decoded at all;
+// a lone lead byte at the end tells the two apart: the converter turns it
+// into "?".
+TEST(WebRequestCharsetTest, NamesOfCodePage936KeepGbkCharacters) {
+  const Bytes text = Encode(u8"朱镕基 陶喆 €", "CP936") + "\x81";
+  struct Case {
+    const char* name;
+    bool decoded;
+  } cases[] = {
+      {"GB2312", true}, {"GBK", true},   {"Gb2312", true}, {"CP936", true},   {"cp936", true},
+      {"x-gbk", true},  {"X-GBK", true}, {"gbk", false},   {"gb2312", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes page = "<meta charset=" + std::string(c.name) + ">" + text;
+    Text expected(page);
+    if (c.decoded) expected = Text(page.substr(0, page.size() - 1) + "?");
+    EXPECT_EQ(Fetch(page), expected);
   }
 }
 
