@@ -1,5 +1,6 @@
 #include "http/web_request.h"
 
+#include <optional>
 #include <utility>
 
 #include "http/charset_decoding.h"
@@ -89,8 +90,9 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
   ProcessResponseHeaders(response.responseHeaders, request.sendCookies, request.mergeCookies,
                          response.receivedCookies, response.redirectLocation);
   response.responseBody = std::move(transfer.body);
-  Text result(response.responseBody);
-  DecodeDeclaredCharset(response.responseBody, result);
+  // A decoded answer is the only copy of the text besides the body itself.
+  std::optional<Text> decoded = DecodeDeclaredCharset(response.responseBody);
+  Text result = decoded ? std::move(*decoded) : Text(response.responseBody);
   ProcessPendingEvents();
   return result;
 }

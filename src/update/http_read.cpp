@@ -1,20 +1,35 @@
 #include "update/http_read.h"
 
+#include <cstddef>
+
 #include "sys/curl_handles.h"
 
 namespace velmora {
 
 namespace {
 
-// The read blocks the window, so a dead or black-holed network must cost
-// little: three attempts stay under 20 s even in the worst case, and a
-// black-holed host costs about 6 s.
-constexpr long kConnectTimeoutMs = 2000;
-constexpr long kStallSeconds = 2;
-constexpr long kWholeReadMs = 5000;
+// The read blocks the window, and the check makes up to three reads with
+// three 200 ms pauses: a whole read of at most 2 s keeps the check within
+// 6.6 s whatever the network or the server does. A black-holed host costs
+// 1.5 s a read, a server that stops sending 1 s.
+constexpr long kConnectTimeoutMs = 1500;
+constexpr long kStallSeconds = 1;
+constexpr long kWholeReadMs = 2000;
+// Far beyond any real update page; a page over it is no page at all.
+constexpr std::size_t kMaxPageBytes = 4 << 20;
 
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-  static_cast<Bytes*>(body)->append(data, size * count);
+struct Page {
+  Bytes body;
+  bool tooLarge = false;
+};
+
+size_t AppendBody(char* data, size_t size, size_t count, void* context) {
+  auto& page = *static_cast<Page*>(context);
+  if (page.body.size() + size * count > kMaxPageBytes) {
+    page.tooLarge = true;
+    return 0;  // curl ends the transfer
+  }
+  page.body.append(data, size * count);
   return size * count;
 }
 
@@ -42,13 +57,16 @@ Bytes HttpRead(const Text& address) {
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, kWholeReadMs);
-  Bytes body;
+  // An announced length over the cap ends the read before the body comes.
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxPageBytes));
+  Page page;
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-  // Whatever went wrong, the body holds what arrived before it: nothing when
-  // the transfer never started, the bytes so far when it broke off.
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &page);
+  // Whatever else went wrong, the body holds what arrived before it: nothing
+  // when the transfer never started, the bytes so far when it broke off.
   curl_easy_perform(c);
-  return body;
+  if (page.tooLarge) return {};
+  return page.body;
 }
 
 }  // namespace velmora

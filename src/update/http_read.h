@@ -11,8 +11,9 @@ namespace velmora {
 // certificates are checked against the system's trust store. The proxy
 // variables of the environment apply, as the desktop's own settings would.
 // Returns the body whatever the status, the bytes received so far when the
-// transfer breaks off, and nothing when it cannot start or the link is dead.
-// Blocks for at most a few seconds: 2 s to connect, 2 s without data, 5 s in all.
+// transfer breaks off or runs out of time, and nothing when it cannot start,
+// the link is dead or the page is over 4 MiB. Blocks for at most 2 s: 1.5 s
+// to connect, 1 s without data, 2 s in all.
 Bytes HttpRead(const Text& address);
 
 }  // namespace velmora

@@ -57,7 +57,6 @@ TEST(WebRequestCharsetTest, DecodesFromTheDeclaredCharset) {
        u8"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">中文歌詞", "BIG5",
        true},
       {"shift_jis", u8"<meta charset='shift_jis'>中文歌詞", "SHIFT_JIS", true},
-      {"GBK in capitals goes through the converter", u8"<meta charset=GBK>中文歌詞", "GBK", true},
       {"utf-8 with a byte-order mark", u8"\uFEFF<meta charset=\"utf-8\">中文歌詞", "UTF-8", true},
       {"gbk", u8"<meta charset=\"gbk\">中文歌詞", "GBK", false},
       {"gb2312", u8"<meta charset=\"gb2312\">中文歌詞", "GBK", false},
@@ -74,6 +73,60 @@ TEST(WebRequestCharsetTest, DecodesFromTheDeclaredCharset) {
     std::u8string_view expected = c.page;
     if (expected.starts_with(u8"\uFEFF")) expected.remove_prefix(3);
     EXPECT_EQ(Fetch(page), c.decoded ? GbkText(expected) : Text(page));
+  }
+}
+
+// Every name of the GBK family, in any case, decodes with Windows' code page
+// 936 table, the one Text is in. ICU's own GB2312 table is EUC-CN, which
+// lacks 镕 and 喆. The exact names "gbk" and "gb2312" are not decoded at all;
+// a lone lead byte at the end tells the two apart: the converter turns it
+// into "?".
+TEST(WebRequestCharsetTest, NamesOfCodePage936KeepGbkCharacters) {
+  const Bytes text = Encode(u8"朱镕基 陶喆 €", "CP936") + "\x81";
+  struct Case {
+    const char* name;
+    bool decoded;
+  } cases[] = {
+      {"GB2312", true}, {"GBK", true},   {"Gb2312", true}, {"CP936", true},   {"cp936", true},
+      {"x-gbk", true},  {"X-GBK", true}, {"gbk", false},   {"gb2312", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes page = "<meta charset=" + std::string(c.name) + ">" + text;
+    Text expected(page);
+    if (c.decoded) expected = Text(page.substr(0, page.size() - 1) + "?");
+    EXPECT_EQ(Fetch(page), expected);
+  }
+}
+
+// Odd input keeps the rules of every conversion into Text, and a long body
+// comes out whole however the converter splits its work.
+TEST(WebRequestCharsetTest, DecodingHandlesOddAndLongInput) {
+  const Bytes meta = "<meta charset=utf-8>";
+  const Bytes bom = "\xEF\xBB\xBF";
+  std::u8string lyrics;
+  while (lyrics.size() < (3u << 20)) lyrics += u8"第一行歌詞 a line of lyrics 0123456789\n";
+  const Bytes longUtf8 = Encode(lyrics, "UTF-8");
+  struct Case {
+    const char* name;
+    Bytes page;
+    Text expected;
+  } cases[] = {
+      {"invalid UTF-8 becomes ?", meta + Bytes{'a', '\xFF', 'b', '\xE4', '\xB8', 'c', '\xE4'},
+       Text(meta + "a?b?c?")},
+      {"a character code page 936 lacks becomes ?", meta + Encode(u8"a😀b", "UTF-8"),
+       Text(meta + "a?b")},
+      {"a zero character ends the text", meta + Bytes("ab\0cd", 5), Text(meta + "ab")},
+      {"byte-order marks are dropped", bom + meta + "a" + bom + "b", Text(meta + "ab")},
+      {"a long body", meta + longUtf8, Text(meta) + GbkText(lyrics)},
+      {"a long Big5 body", "<meta charset=big5>" + Encode(lyrics, "BIG5"),
+       Text("<meta charset=big5>") + GbkText(lyrics)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text decoded = Fetch(c.page);
+    EXPECT_EQ(decoded.size(), c.expected.size());
+    EXPECT_TRUE(decoded == c.expected);  // not printed: the long ones run to megabytes
   }
 }
 

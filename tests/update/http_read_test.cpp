@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -147,6 +148,48 @@ TEST_F(HttpReadTest, GivesUpOnAServerThatTricklesForever) {
   EXPECT_TRUE(abandoned);
   EXPECT_FALSE(body.empty());
   EXPECT_EQ(body.find_first_not_of('x'), std::string::npos);
+}
+
+// No real update page comes near 4 MiB. A larger one is refused whole, and
+// the read stops early instead of taking in everything the server offers.
+TEST_F(HttpReadTest, RefusesAPageOverFourMebibytes) {
+  constexpr std::size_t kCap = 4 << 20;
+  struct Case {
+    const char* name;
+    std::size_t length;
+    bool announced;  // with a Content-Length
+    bool whole;      // false: the read gives nothing
+  } cases[] = {
+      {"exactly the cap", kCap, true, true},
+      {"exactly the cap, unannounced", kCap, false, true},
+      {"one byte over", kCap + 1, true, false},
+      {"one byte over, unannounced", kCap + 1, false, false},
+      {"a gibibyte", std::size_t{1} << 30, true, false},
+      {"a gibibyte, unannounced", std::size_t{1} << 30, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<std::size_t> sent{0};
+    Bytes body;
+    {
+      LoopbackServer server([&](const HttpRequest&, Connection& connection) {
+        std::string length = "Content-Length: " + std::to_string(c.length) + "\r\n";
+        connection.Send("HTTP/1.1 200 OK\r\n" + (c.announced ? length : "") +
+                        "Connection: close\r\n\r\n");
+        const std::string block(1 << 20, 'x');
+        while (sent < c.length && !connection.Stopping()) {
+          std::size_t part = std::min(block.size(), c.length - sent);
+          if (!connection.Send(std::string_view(block).substr(0, part))) break;
+          sent += part;
+        }
+      });
+      body = HttpRead(Text(server.Url()));
+    }
+    EXPECT_EQ(body.size(), c.whole ? c.length : 0u);
+    // What the server got out before the read gave up: the cap and what the
+    // sockets hold, far below the gibibyte.
+    EXPECT_LT(sent, std::size_t{64} << 20);
+  }
 }
 
 TEST_F(HttpReadTest, RefusesACertificateTheSystemDoesNotTrust) {

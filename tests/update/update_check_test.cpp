@@ -6,6 +6,7 @@
 #include <QObject>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -165,6 +166,27 @@ TEST_F(UpdateCheckTest, ReadsUpToThreeTimesPausingAfterEveryMiss) {
     EXPECT_EQ(page.Reads(), c.reads);
     EXPECT_EQ(pausedAfter, c.pausedAfter);
   }
+}
+
+// A server that keeps a read busy by dripping its page, a byte at a time
+// and never long enough apart to count as a stall, gets a few seconds a
+// read: the description, due at the end, never arrives.
+TEST_F(UpdateCheckTest, GivesUpOnAPageThatDripsPastTheDeadline) {
+  const std::string page = "<html>" + std::string(100, ' ') + PageWith(kDescription);
+  LoopbackServer server([&](const HttpRequest&, Connection& c) {
+    c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(page.size()) +
+           "\r\nConnection: close\r\n\r\n");
+    for (char byte : page)
+      if (!c.Send(std::string(1, byte)) || c.WaitForPeerClose(100)) return;
+  });
+  auto start = std::chrono::steady_clock::now();
+  Text description = ReadUpdateDescription(Text(server.Url("/file/velmora")));
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(description, Text());
+  EXPECT_EQ(server.RequestCount(), 3);
+  // A bound on the wait, not a timing: the three reads and pauses take
+  // about 6.6 s, the drip would take over 10 s a read.
+  EXPECT_LT(elapsed, std::chrono::seconds(15));
 }
 
 TEST_F(UpdateCheckTest, DecodesTheDescription) {
