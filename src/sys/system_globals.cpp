@@ -1,8 +1,6 @@
 #include "sys/system_globals.h"
 
-#include <sys/utsname.h>
-
-#include <cstdio>
+#include <charconv>
 
 #include "text/charset.h"
 
@@ -15,24 +13,28 @@ void InitSystemGlobals() {
   ProbeOsVersion();
 }
 
-void ProbeOsVersion() {
-  std::uint32_t major = 0, minor = 0;
-  GetProcessOsVersion(major, minor);
-  OsVersion = PackOsVersion(major, minor);
-}
+void ProbeOsVersion() { OsVersion = ReadOsVersion(GetProcessOsVersion); }
 
-bool GetProcessOsVersion(std::uint32_t& major, std::uint32_t& minor) {
-  utsname name{};
-  if (uname(&name) != 0) return false;
-  unsigned int readMajor = 0, readMinor = 0;
-  if (std::sscanf(name.release, "%u.%u", &readMajor, &readMinor) != 2) return false;
-  major = readMajor;
-  minor = readMinor;
-  return true;
+std::int32_t ReadOsVersion(OsVersionReader reader) {
+  std::uint32_t major = 0, minor = 0;
+  reader(major, minor);
+  return PackOsVersion(major, minor);
 }
 
 std::int32_t PackOsVersion(std::uint32_t major, std::uint32_t minor) {
   return static_cast<std::int32_t>((major & 0xFF) << 8 | (minor & 0xFF));
+}
+
+bool ParseOsRelease(std::string_view release, std::uint32_t& major, std::uint32_t& minor) {
+  const char* end = release.data() + release.size();
+  std::uint32_t readMajor = 0, readMinor = 0;
+  auto [dot, majorError] = std::from_chars(release.data(), end, readMajor);
+  if (majorError != std::errc() || dot == end || *dot != '.') return false;
+  auto [rest, minorError] = std::from_chars(dot + 1, end, readMinor);
+  if (minorError != std::errc()) return false;
+  major = readMajor;
+  minor = readMinor;
+  return true;
 }
 
 }  // namespace velmora
