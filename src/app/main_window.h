@@ -32,6 +32,7 @@ class MainWindow : public QWidget, public WindowView, public UpdateUi {
   Text InputText() const override;
   Text OutputText() const override;
   void SetOutputText(const Text& text) override;
+  void SetOutputPlaceholder(const Text& hint) override;
   int SliderPosition() const override;
   void SetSliderPosition(int position) override;
   void SetTimeCaption(const Text& caption) override;
@@ -48,6 +49,7 @@ class MainWindow : public QWidget, public WindowView, public UpdateUi {
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateControls();

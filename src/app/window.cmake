@@ -12,6 +12,8 @@ target_sources(velmora_app PRIVATE
   main_window.cpp
   message_box.cpp
   png_image.cpp
+  qt_event_pump.cpp
+  resolution_failure.cpp
   qt_text.cpp
   ${hint_cpp}
 )

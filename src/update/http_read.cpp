@@ -1,6 +1,7 @@
 #include "update/http_read.h"
 
 #include "sys/curl_handles.h"
+#include "sys/curl_perform.h"
 
 namespace velmora {
 
@@ -46,8 +47,9 @@ Bytes HttpRead(const Text& address) {
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
   // Whatever went wrong, the body holds what arrived before it: nothing when
-  // the transfer never started, the bytes so far when it broke off.
-  curl_easy_perform(c);
+  // the transfer never started, the bytes so far when it broke off. The
+  // window stays live meanwhile.
+  PerformOffThread(c);
   return body;
 }
 
