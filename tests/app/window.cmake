@@ -17,3 +17,8 @@ velmora_test(velmora_process_test LOCK velmora_loopback_ports
   LABELS gui)
 target_compile_definitions(velmora_process_test PRIVATE
   VELMORA_LOOPBACK_EXE="$<TARGET_FILE:velmora_loopback>")
+
+velmora_test(off_thread_test QT_MAIN
+  SOURCES off_thread_test.cpp
+  LIBS velmora_app
+  LABELS unit)
