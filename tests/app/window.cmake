@@ -22,3 +22,8 @@ velmora_test(off_thread_test QT_MAIN
   SOURCES off_thread_test.cpp
   LIBS velmora_app
   LABELS unit)
+
+velmora_test(main_window_wait_test QT_MAIN
+  SOURCES main_window_wait_test.cpp
+  LIBS velmora_app velmora_test_support Qt6::Test
+  LABELS gui)
