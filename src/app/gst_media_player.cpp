@@ -74,7 +74,8 @@ bool GstMediaPlayer::EnsurePipeline() {
   if (!InitGStreamer()) return false;
   GstElement* made = gst_element_factory_make("playbin", nullptr);
   if (!made) return false;
-  std::unique_ptr<GstElement, PipelineDeleter> playbin(GST_ELEMENT(gst_object_ref_sink(made)));
+  std::unique_ptr<GstElement, PipelineDeleter> playbin(
+      static_cast<GstElement*>(gst_object_ref_sink(made)));
   g_object_set(made, "flags", kPlayFlagAudio | kPlayFlagSoftVolume, nullptr);
   if (!audioSink_.empty()) {
     // A sink that was asked for and cannot be made must not turn into the
@@ -83,7 +84,8 @@ bool GstMediaPlayer::EnsurePipeline() {
     GstElement* madeSink = gst_parse_bin_from_description(audioSink_.c_str(), TRUE, &rawError);
     std::unique_ptr<GError, GErrorDeleter> error(rawError);
     if (!madeSink) return false;
-    std::unique_ptr<GstElement, GstObjectDeleter> sink(GST_ELEMENT(gst_object_ref_sink(madeSink)));
+    std::unique_ptr<GstElement, GstObjectDeleter> sink(
+        static_cast<GstElement*>(gst_object_ref_sink(madeSink)));
     if (error) return false;
     g_object_set(made, "audio-sink", sink.get(), nullptr);
   }
