@@ -71,6 +71,19 @@ class MainWindowWaitTest : public ::testing::Test {
   SilentPlayer player_;
 };
 
+// Runs action once on this thread, soon after flag is set on any other.
+class WhenSet : public QTimer {
+ public:
+  WhenSet(const std::atomic<bool>& flag, std::function<void()> action) {
+    connect(this, &QTimer::timeout, [this, &flag, action = std::move(action)] {
+      if (!flag) return;
+      stop();
+      action();
+    });
+    start(10);
+  }
+};
+
 // Counts the paints a widget gets.
 class PaintCounter : public QObject {
  public:
@@ -82,24 +95,24 @@ class PaintCounter : public QObject {
 };
 
 TEST_F(MainWindowWaitTest, StalledAnswerLeavesTheWindowLive) {
-  std::atomic<bool> answered{false};
-  QWidget* target = nullptr;
-  bool postedRanBeforeTheAnswer = false;
+  std::atomic<bool> asked{false}, answered{false};
   LoopbackServer service([&](const HttpRequest&, Connection& c) {
-    // Posted from another thread while the request waits for its answer.
-    QMetaObject::invokeMethod(
-        target,
-        [&] {
-          postedRanBeforeTheAnswer = !answered;
-          target->update();
-        },
-        Qt::QueuedConnection);
+    asked = true;
     c.Stall(3000);
     answered = true;
     LoopbackServer::Reply(Answer("http://127.0.0.1/late.mp3"))(HttpRequest{}, c);
   });
   auto window = Open(service);
-  target = window.get();
+  bool postedRanBeforeTheAnswer = false;
+  WhenSet post(asked, [&] {
+    QMetaObject::invokeMethod(
+        window.get(),
+        [&] {
+          postedRanBeforeTheAnswer = !answered;
+          window->update();
+        },
+        Qt::QueuedConnection);
+  });
   auto* label = Find<QLabel>(*window, "标签2");
   label->setText(QStringLiteral("before"));
   PaintCounter counter;
@@ -170,12 +183,9 @@ TEST_F(MainWindowWaitTest, ClosingTheWindowEndsAStalledResolution) {
 // reach the input box, and closing the window ends the check.
 TEST_F(MainWindowWaitTest, UpdateCheckOnASilentPageLeavesTheWindowTakingInput) {
   LoopbackServer service(LoopbackServer::Reply("{}"));
-  QWidget* input = nullptr;
+  std::atomic<bool> asked{false};
   LoopbackServer page([&](const HttpRequest&, Connection& c) {
-    for (char key : {'a', 'b'}) {
-      QCoreApplication::postEvent(input, new QKeyEvent(QEvent::KeyPress, Qt::Key_A + (key - 'a'),
-                                                       Qt::NoModifier, QString(QChar(key))));
-    }
+    asked = true;
     c.Stall(60000);
   });
   auto window = std::make_unique<MainWindow>(
@@ -183,7 +193,11 @@ TEST_F(MainWindowWaitTest, UpdateCheckOnASilentPageLeavesTheWindowTakingInput) {
       player_);
   auto* box = Find<QLineEdit>(*window, "编辑框1");
   box->clear();
-  input = box;
+  WhenSet type(asked, [&] {
+    for (char key : {'a', 'b'})
+      QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_A + (key - 'a'),
+                                                     Qt::NoModifier, QString(QChar(key))));
+  });
   bool checkEnded = false;
   QObject::connect(window.get(), &MainWindow::created, [&] { checkEnded = true; });
   QString typedDuringTheCheck;
