@@ -1,6 +1,7 @@
 // Times a click on 解析 until the output box holds the address, against a
 // music service stand-in on loopback, and the same request made in the same
-// run by the curl tool and by plain libcurl in this process, alternating.
+// run by the curl tool and by plain libcurl in this process, alternating;
+// WebRequest on its own shows what the window adds.
 // The first click also pays for loading libcurl; it is shown on its own and
 // the medians cover the clicks after it. Usage: resolve_bench [runs]
 
@@ -22,6 +23,7 @@
 
 #include "app/gst_media_player.h"
 #include "app/main_window.h"
+#include "http/web_request.h"
 #include "loopback_server.h"
 
 extern char** environ;
@@ -95,23 +97,28 @@ int main(int argc, char** argv) {
     return output->text() == QString::fromLatin1(kAddress) ? ms : -1;
   };
   double firstClick = click();
-  std::vector<double> clicks, tool, library;
+  std::vector<double> clicks, tool, library, engine;
   for (int i = 0; i < runs; ++i) {
     bool toolOk = false, libraryOk = false;
     tool.push_back(MsOf([&] { toolOk = RunCurlTool(url); }));
     library.push_back(MsOf([&] { libraryOk = FetchWithLibcurl(url); }));
+    velmora::Text answer;
+    engine.push_back(
+        MsOf([&] { answer = velmora::WebRequest({.url = velmora::Text(url)}); }));
     clicks.push_back(click());
-    if (firstClick < 0 || clicks.back() < 0 || !toolOk || !libraryOk) {
+    bool engineOk = answer.view().find(kAddress) != std::string_view::npos;
+    if (firstClick < 0 || clicks.back() < 0 || !toolOk || !libraryOk || !engineOk) {
       std::fprintf(stderr, "resolve_bench: a request failed\n");
       return 1;
     }
   }
-  double c = Median(clicks), t = Median(tool), l = Median(library);
+  double c = Median(clicks), t = Median(tool), l = Median(library), e = Median(engine);
   std::printf("click on 解析 until the box is filled, median of %d runs\n", runs);
   std::printf("first click (loads libcurl)   %.2f ms\n", firstClick);
   std::printf("click                         %.2f ms\n", c);
   std::printf("curl tool, same request       %.2f ms\n", t);
   std::printf("libcurl in this process       %.2f ms\n", l);
+  std::printf("WebRequest alone, no window   %.2f ms\n", e);
   std::printf("ratio to the curl tool        %.2f (target <= 1.2)\n", c / t);
   std::printf("ratio to in-process libcurl   %.2f\n", c / l);
   return 0;
