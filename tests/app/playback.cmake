@@ -9,3 +9,10 @@ velmora_test(gst_media_player_test
   LABELS playback)
 target_compile_definitions(gst_media_player_test PRIVATE
   VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+
+velmora_test(gst_player_wait_test
+  SOURCES gst_player_wait_test.cpp
+  LIBS velmora_app velmora_test_support
+  LABELS playback)
+target_compile_definitions(gst_player_wait_test PRIVATE
+  VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
