@@ -10,7 +10,7 @@ velmora_test(gst_media_player_test
 target_compile_definitions(gst_media_player_test PRIVATE
   VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
 
-velmora_test(gst_player_wait_test
+velmora_test(gst_player_wait_test QT_MAIN
   SOURCES gst_player_wait_test.cpp
   LIBS velmora_app velmora_test_support
   LABELS playback)
