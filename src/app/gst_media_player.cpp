@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "sys/off_thread.h"
+#include "sys/wait_abort.h"
 #include "text/charset.h"
 #include "text/search.h"
 
@@ -72,7 +74,8 @@ bool GstMediaPlayer::EnsurePipeline() {
   if (!InitGStreamer()) return false;
   GstElement* made = gst_element_factory_make("playbin", nullptr);
   if (!made) return false;
-  std::unique_ptr<GstElement, PipelineDeleter> playbin(GST_ELEMENT(gst_object_ref_sink(made)));
+  std::unique_ptr<GstElement, PipelineDeleter> playbin(
+      static_cast<GstElement*>(gst_object_ref_sink(made)));
   g_object_set(made, "flags", kPlayFlagAudio | kPlayFlagSoftVolume, nullptr);
   if (!audioSink_.empty()) {
     // A sink that was asked for and cannot be made must not turn into the
@@ -81,7 +84,8 @@ bool GstMediaPlayer::EnsurePipeline() {
     GstElement* madeSink = gst_parse_bin_from_description(audioSink_.c_str(), TRUE, &rawError);
     std::unique_ptr<GError, GErrorDeleter> error(rawError);
     if (!madeSink) return false;
-    std::unique_ptr<GstElement, GstObjectDeleter> sink(GST_ELEMENT(gst_object_ref_sink(madeSink)));
+    std::unique_ptr<GstElement, GstObjectDeleter> sink(
+        static_cast<GstElement*>(gst_object_ref_sink(madeSink)));
     if (error) return false;
     g_object_set(made, "audio-sink", sink.get(), nullptr);
   }
@@ -91,14 +95,25 @@ bool GstMediaPlayer::EnsurePipeline() {
   return true;
 }
 
+// Waits off the window's thread, in slices, so that closing the window ends
+// the wait soon.
 bool GstMediaPlayer::WaitUntilSettled() {
-  auto bound = std::chrono::duration_cast<std::chrono::nanoseconds>(openBound_).count();
-  GstStateChangeReturn result = gst_element_get_state(playbin_.get(), nullptr, nullptr, bound);
+  constexpr GstClockTime kSlice = 50 * GST_MSECOND;
+  GstElement* playbin = playbin_.get();
+  auto deadline = std::chrono::steady_clock::now() + openBound_;
+  GstStateChangeReturn result = GST_STATE_CHANGE_ASYNC;
+  RunOffThread([&] {
+    do {
+      result = gst_element_get_state(playbin, nullptr, nullptr, kSlice);
+    } while (result == GST_STATE_CHANGE_ASYNC && !WaitsAborted() &&
+             std::chrono::steady_clock::now() < deadline);
+  });
   return result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL;
 }
 
 bool GstMediaPlayer::MediaOpen(const Text& address) {
   if (!EnsurePipeline()) return false;
+  unsigned open = ++opens_;
   gst_element_set_state(playbin_.get(), GST_STATE_NULL);
   opened_ = false;
   ended_ = false;
@@ -106,8 +121,11 @@ bool GstMediaPlayer::MediaOpen(const Text& address) {
   if (uri.empty()) return false;
   g_object_set(playbin_.get(), "uri", uri.c_str(), nullptr);
   // Waiting for the preroll means the length is known when this returns.
-  if (gst_element_set_state(playbin_.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE ||
-      !WaitUntilSettled()) {
+  bool ready =
+      gst_element_set_state(playbin_.get(), GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE &&
+      WaitUntilSettled();
+  if (open != opens_) return false;  // an open nested in the wait owns the player now
+  if (!ready) {
     gst_element_set_state(playbin_.get(), GST_STATE_NULL);
     return false;
   }
@@ -126,7 +144,9 @@ bool GstMediaPlayer::MediaPlay(int fromMs) {
       return false;
     }
     // The position cannot be queried until the flushing seek has settled.
+    unsigned open = opens_;
     WaitUntilSettled();
+    if (open != opens_) return false;  // an open nested in the wait started over
   }
   return gst_element_set_state(playbin_.get(), GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // MediaPlayer on a GStreamer playbin. GStreamer is initialised on the first
 // open, so constructing the player adds nothing to the window's start-up.
-// Use from one thread; the sound itself plays on GStreamer's threads.
+// Use from one thread; the sound itself plays on GStreamer's threads. The
+// waits for a medium to become ready run off that thread, which keeps
+// handling its window's events meanwhile, so calls may nest: a later open
+// takes over from one still waiting.
 
 #include <atomic>
 #include <chrono>
@@ -44,6 +47,7 @@ class GstMediaPlayer final : public MediaPlayer {
   std::string audioSink_;
   std::chrono::milliseconds openBound_;
   bool opened_ = false;
+  unsigned opens_ = 0;  // counts the opens, so a nested one can be noticed
   // Set from GStreamer's threads when the medium has played to its end.
   std::atomic<bool> ended_{false};
   // Declared last so that it stops, and stops touching ended_, first.

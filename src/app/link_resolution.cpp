@@ -1,6 +1,7 @@
 #include "app/link_resolution.h"
 
 #include "app/captions.h"
+#include "app/resolution_failure.h"
 #include "http/web_request.h"
 #include "text/search.h"
 
@@ -22,8 +23,13 @@ void ResolveMusicLink(WindowView& view, const Text& serviceHost) {
   WebRequestInput request;
   request.url = PlayUrlAddress(serviceHost, songId);
   request.method = kHttpGet;
-  Text answer = WebRequest(request);
-  view.SetOutputText(TextBetween(answer, Text("{\"url\":\""), Text("\"}")));
+  WebResponse response;
+  Text answer = WebRequest(request, response);
+  Text address = TextBetween(answer, Text("{\"url\":\""), Text("\"}"));
+  view.SetOutputText(address);
+  // The box holds only an address; why there is none shows as its hint.
+  view.SetOutputPlaceholder(address.empty() ? ResolutionFailure(answer, response.statusText)
+                                            : Text());
 }
 
 }  // namespace velmora

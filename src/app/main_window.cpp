@@ -19,9 +19,11 @@
 #include "app/message_box.h"
 #include "app/playback.h"
 #include "app/png_image.h"
+#include "app/qt_event_pump.h"
 #include "app/qt_text.h"
 #include "http/process_events.h"
 #include "sys/shell_open.h"
+#include "sys/wait_abort.h"
 #include "update/update_check.h"
 
 namespace velmora {
@@ -73,6 +75,7 @@ MainWindow::MainWindow(AppConfig config, MediaPlayer& player)
   // While a request works through its answer, the window keeps handling
   // events: the timer ticks and a second click can nest.
   SetProcessEventsHook([] { QCoreApplication::processEvents(); });
+  SetEventPump(QtEventPump());
 }
 
 void MainWindow::CreateControls() {
@@ -152,6 +155,7 @@ void MainWindow::BindEvents() {
 
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  SetWaitsAborted(false);
   if (createdRaised_) return;
   createdRaised_ = true;
   // Queued, so the window is drawn before the update check blocks the thread.
@@ -180,6 +184,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   FitFrameToOuterSize();
 }
 
+// The program ends with its window: a transfer or player wait in progress
+// must not hold it up.
+void MainWindow::closeEvent(QCloseEvent* event) {
+  SetWaitsAborted(true);
+  QWidget::closeEvent(event);
+}
+
 // A window manager's frame makes the outer size: shrink the client area by
 // it, never below what the controls need. A frame may have one side only (a
 // title bar and no borders).
@@ -194,6 +205,9 @@ void MainWindow::FitFrameToOuterSize() {
 Text MainWindow::InputText() const { return FromQString(input_->text()); }
 Text MainWindow::OutputText() const { return FromQString(output_->text()); }
 void MainWindow::SetOutputText(const Text& text) { output_->setText(ToQString(text)); }
+void MainWindow::SetOutputPlaceholder(const Text& hint) {
+  output_->setPlaceholderText(ToQString(hint));
+}
 int MainWindow::SliderPosition() const { return slider_->sliderPosition(); }
 void MainWindow::SetSliderPosition(int position) { slider_->setValue(position); }
 void MainWindow::SetTimeCaption(const Text& caption) { timeLabel_->setText(ToQString(caption)); }

@@ -32,6 +32,7 @@ class MainWindow : public QWidget, public WindowView, public UpdateUi {
   Text InputText() const override;
   Text OutputText() const override;
   void SetOutputText(const Text& text) override;
+  void SetOutputPlaceholder(const Text& hint) override;
   int SliderPosition() const override;
   void SetSliderPosition(int position) override;
   void SetTimeCaption(const Text& caption) override;
@@ -50,6 +51,7 @@ class MainWindow : public QWidget, public WindowView, public UpdateUi {
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateControls();

@@ -12,6 +12,8 @@ class WindowView {
   virtual Text InputText() const = 0;   // "编辑框1"
   virtual Text OutputText() const = 0;  // "编辑框2"
   virtual void SetOutputText(const Text& text) = 0;
+  // The grey hint the empty "编辑框2" shows; never part of its text.
+  virtual void SetOutputPlaceholder(const Text& hint) = 0;
   virtual int SliderPosition() const = 0;  // "滑块条1", 1 to 100
   // Clamps into 1 to 100 and raises no position-changed event.
   virtual void SetSliderPosition(int position) = 0;

@@ -5,6 +5,8 @@
 #include <new>
 #include <string_view>
 
+#include "sys/curl_perform.h"
+
 namespace velmora {
 
 namespace {
@@ -134,7 +136,7 @@ Transfer RunTransfer(CURL* curl, long stallMilliseconds) {
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   // A proxy's answer to CONNECT is no hop of the request's own.
   curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  CURLcode code = curl_easy_perform(curl);
+  CURLcode code = PerformOffThread(curl);
   state.transfer.outcome = Outcome(code, state);
   return std::move(state.transfer);
 }

@@ -24,7 +24,8 @@ struct Transfer {
   Bytes body;
 };
 
-// Installs its own header, body and progress callbacks on curl and performs.
+// Installs its own header, body and progress callbacks on curl and performs
+// it off the window's thread, which keeps handling its events meanwhile.
 // Once a request has gone out, the transfer ends when no byte has moved in
 // either direction for stallMilliseconds.
 Transfer RunTransfer(CURL* curl, long stallMilliseconds);

@@ -22,4 +22,7 @@ enum class RequestFailure {
 
 const Text& FailureText(RequestFailure failure);
 
+// Whether statusText holds one of the texts above rather than a status.
+bool IsFailureText(const Text& statusText);
+
 }  // namespace velmora

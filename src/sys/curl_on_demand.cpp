@@ -21,6 +21,13 @@ struct CurlEntryPoints {
   decltype(&curl_easy_cleanup) easyCleanup = nullptr;
   decltype(&curl_slist_append) slistAppend = nullptr;
   decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+  decltype(&curl_multi_init) multiInit = nullptr;
+  decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+  decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+  decltype(&curl_multi_perform) multiPerform = nullptr;
+  decltype(&curl_multi_poll) multiPoll = nullptr;
+  decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+  decltype(&curl_multi_cleanup) multiCleanup = nullptr;
 };
 
 template <typename Function>
@@ -41,6 +48,13 @@ const CurlEntryPoints& Curl() {
     Bind(library, "curl_easy_cleanup", e.easyCleanup);
     Bind(library, "curl_slist_append", e.slistAppend);
     Bind(library, "curl_slist_free_all", e.slistFreeAll);
+    Bind(library, "curl_multi_init", e.multiInit);
+    Bind(library, "curl_multi_add_handle", e.multiAddHandle);
+    Bind(library, "curl_multi_remove_handle", e.multiRemoveHandle);
+    Bind(library, "curl_multi_perform", e.multiPerform);
+    Bind(library, "curl_multi_poll", e.multiPoll);
+    Bind(library, "curl_multi_info_read", e.multiInfoRead);
+    Bind(library, "curl_multi_cleanup", e.multiCleanup);
     return e;
   }();
   return entryPoints;
@@ -97,6 +111,34 @@ curl_slist* curl_slist_append(curl_slist* list, const char* text) {
 
 void curl_slist_free_all(curl_slist* list) {
   if (Curl().slistFreeAll) Curl().slistFreeAll(list);
+}
+
+CURLM* curl_multi_init() { return Curl().multiInit ? Curl().multiInit() : nullptr; }
+
+CURLMcode curl_multi_add_handle(CURLM* multi, CURL* curl) {
+  return Curl().multiAddHandle ? Curl().multiAddHandle(multi, curl) : CURLM_INTERNAL_ERROR;
+}
+
+CURLMcode curl_multi_remove_handle(CURLM* multi, CURL* curl) {
+  return Curl().multiRemoveHandle ? Curl().multiRemoveHandle(multi, curl) : CURLM_INTERNAL_ERROR;
+}
+
+CURLMcode curl_multi_perform(CURLM* multi, int* running) {
+  return Curl().multiPerform ? Curl().multiPerform(multi, running) : CURLM_INTERNAL_ERROR;
+}
+
+CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd extra[], unsigned count, int timeoutMs,
+                          int* ready) {
+  return Curl().multiPoll ? Curl().multiPoll(multi, extra, count, timeoutMs, ready)
+                          : CURLM_INTERNAL_ERROR;
+}
+
+CURLMsg* curl_multi_info_read(CURLM* multi, int* left) {
+  return Curl().multiInfoRead ? Curl().multiInfoRead(multi, left) : nullptr;
+}
+
+CURLMcode curl_multi_cleanup(CURLM* multi) {
+  return Curl().multiCleanup ? Curl().multiCleanup(multi) : CURLM_INTERNAL_ERROR;
 }
 
 }  // extern "C"

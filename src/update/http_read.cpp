@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "sys/curl_handles.h"
+#include "sys/curl_perform.h"
 
 namespace velmora {
 
@@ -63,8 +64,9 @@ Bytes HttpRead(const Text& address) {
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &page);
   // Whatever else went wrong, the body holds what arrived before it: nothing
-  // when the transfer never started, the bytes so far when it broke off.
-  curl_easy_perform(c);
+  // when the transfer never started, the bytes so far when it broke off. The
+  // window stays live meanwhile.
+  PerformOffThread(c);
   if (page.tooLarge) return {};
   return page.body;
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <climits>
 
+#include "sys/wait_abort.h"
 #include "update/wait_pumping.h"
 
 namespace velmora {
@@ -44,7 +45,8 @@ bool WaitPumping(std::int64_t duration, int unit) {
   QTimer wake;
   wake.setSingleShot(true);
   wake.setTimerType(Qt::PreciseTimer);
-  while (!deadline.hasExpired()) {
+  // A closed window ends the pause early: the program is on its way out.
+  while (!deadline.hasExpired() && !WaitsAborted()) {
     if (!wake.isActive()) wake.start(TimeLeftMs(deadline));
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }

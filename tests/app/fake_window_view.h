@@ -14,6 +14,7 @@ class FakeWindowView : public WindowView {
   Text InputText() const override { return input; }
   Text OutputText() const override { return output; }
   void SetOutputText(const Text& text) override { output = text; }
+  void SetOutputPlaceholder(const Text& hint) override { placeholder = hint; }
   int SliderPosition() const override { return slider; }
   void SetSliderPosition(int position) override { slider = std::clamp(position, 1, 100); }
   void SetTimeCaption(const Text& text) override {
@@ -25,6 +26,7 @@ class FakeWindowView : public WindowView {
 
   Text input;
   Text output;
+  Text placeholder;
   int slider = 1;
   Text caption;
   int captionWrites = 0;

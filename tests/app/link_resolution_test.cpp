@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/browser_buttons.h"
+#include "app/resolution_failure.h"
 #include "fake_window_view.h"
 #include "loopback_server.h"
 #include "text/charset.h"
@@ -74,6 +77,92 @@ TEST(ResolveMusicLinkTest, ServiceDownClearsTheOutputSilently) {
   ResolveMusicLink(view, Text("127.0.0.1:" + std::to_string(test::FreeLoopbackPort())));
   EXPECT_TRUE(view.output.empty());
   EXPECT_TRUE(view.notices.empty());
+}
+
+// Each failed answer empties the box and says why in its hint; the next
+// success clears the hint again.
+TEST(ResolveMusicLinkTest, FailureShowsItsReasonAsTheOutputHint) {
+  using Handler = LoopbackServer::Handler;
+  struct Case {
+    const char* what;
+    std::optional<Handler> service;  // none: nothing listens
+    Text hint;
+  } cases[] = {
+      {"no connection", std::nullopt, GbkText(u8"711 发送请求失败!")},
+      {"a cut-short body",
+       [](const test::HttpRequest&, test::Connection& c) {
+         c.Send("HTTP/1.1 200 OK\r\nContent-Length: 90\r\n\r\n{\"url\":\"http://music.exa");
+       },
+       GbkText(u8"713 读取数据失败!")},
+      {"the service refuses",
+       LoopbackServer::Reply(R"({"success":false,"message":"CSRF Token Not Found!","now":"1"})"),
+       Text("CSRF Token Not Found!")},
+      {"an error code with its message",
+       LoopbackServer::Reply(R"({"code":500,"msg":"\u8bf7\u6c42\u5931\u8d25","data":null})"),
+       GbkText(u8"请求失败")},
+      {"an answer without the marker", LoopbackServer::Reply(R"({"code":200,"msg":"success"})"),
+       GbkText(u8"返回结果中没有播放地址")},
+  };
+  for (const auto& c : cases) {
+    std::optional<LoopbackServer> server;
+    if (c.service) server.emplace(*c.service);
+    Text host =
+        server ? HostOf(*server) : Text("127.0.0.1:" + std::to_string(test::FreeLoopbackPort()));
+    FakeWindowView view;
+    view.input = Text("215257");
+    view.output = Text("old");
+    ResolveMusicLink(view, host);
+    EXPECT_TRUE(view.output.empty()) << c.what;
+    EXPECT_EQ(view.placeholder, c.hint) << c.what;
+
+    LoopbackServer working(LoopbackServer::Reply(kAnswer));
+    ResolveMusicLink(view, HostOf(working));
+    EXPECT_EQ(view.output.bytes(), "http://music.example/x.mp3") << c.what;
+    EXPECT_TRUE(view.placeholder.empty()) << c.what;
+  }
+}
+
+// The service's message comes from hostile JSON: only a whole string after
+// the right key counts, escapes are undone, and it stays short and on one line.
+TEST(ResolutionFailureTest, ServiceMessageIsTakenFromTheJsonSafely) {
+  const Text none = NoAddressInAnswer();
+  struct Case {
+    std::string answer;
+    Text hint;
+  } cases[] = {
+      {R"({"success":false,"message":"busy"})", Text("busy")},
+      {R"({ "success" : false , "message" : "busy" })", Text("busy")},
+      {R"({"success":true,"message":"fine"})", none},
+      {R"({"success":false})", none},
+      {R"({"success":false,"message":42})", none},
+      {R"({"success":false,"message":"cut)", none},
+      {R"({"success":false,"message":"bad \u12"})", none},
+      {R"({"success":false,"message":"a\"b\\c\/d"})", Text(R"(a"b\c/d)")},
+      {R"({"success":false,"message":"two\nlines\tand\u0001"})", Text("two lines and")},
+      {"{\"success\":false,\"message\":\"raw\x01\x1f\"}", Text("raw")},
+      {R"({"success":false,"message":"\ud83c\udfb5 \ud83c"})", Text("? ?")},
+      {"{\"code\":403,\"msg\":\"\xE7\xA6\x81\xE6\xAD\xA2\"}", GbkText(u8"禁止")},
+      {R"({"code":"-1","msg":"no"})", Text("no")},
+      {R"({"code":200,"msg":"success"})", none},
+      {R"({"code":"x","msg":"no"})", none},
+      {R"({"msg":"\"success\":false, \"message\":\"x\"","code":200})", none},
+      {R"({"note":"code","code":501,"msg":"late"})", Text("late")},
+      {R"("code":)", none},
+      {R"("success")", none},
+      {"", none},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ResolutionFailure(Text(c.answer), Text("200 OK")), c.hint) << c.answer;
+
+  std::string longMessage(150, 'x');
+  Text hint = ResolutionFailure(Text(R"({"success":false,"message":")" + longMessage + "\"}"),
+                                Text("200 OK"));
+  EXPECT_EQ(hint.bytes(), std::string(100, 'x'));
+  // The engine's failure comes first, whatever the partial answer says.
+  EXPECT_EQ(
+      ResolutionFailure(Text(R"({"success":false,"message":"x"})"), GbkText(u8"713 读取数据失败!")),
+      GbkText(u8"713 读取数据失败!"));
+  EXPECT_EQ(ResolutionFailure(Text(), Text("404 Not Found")), none);
 }
 
 TEST(ResolveMusicLinkTest, EmptyInputShowsTheMessageOnceAndSendsNothing) {

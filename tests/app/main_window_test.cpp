@@ -192,12 +192,12 @@ TEST_F(MainWindowTest, ParseClickPutsTheAudioAddressIntoTheOutputBox) {
   Find<QLineEdit>(*window, "编辑框1")->setText(QStringLiteral("215257"));
 
   // The request lets pending events run: this one runs inside the click.
-  bool ranDuringRequest = false;
-  QTimer::singleShot(0, window.get(), [&] { ranDuringRequest = service.RequestCount() == 1; });
+  bool ranDuringClick = false;
+  QTimer::singleShot(0, window.get(), [&] { ranDuringClick = true; });
   QTest::mouseClick(Find<QPushButton>(*window, "按钮1"), Qt::LeftButton);
 
   EXPECT_EQ(Find<QLineEdit>(*window, "编辑框2")->text(), QStringLiteral("http://127.0.0.1/x.mp3"));
-  EXPECT_TRUE(ranDuringRequest);
+  EXPECT_TRUE(ranDuringClick);
   ASSERT_EQ(service.RequestCount(), 1);
   EXPECT_EQ(
       service.Requests()[0].raw,

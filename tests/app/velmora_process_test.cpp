@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -77,9 +78,9 @@ class VelmoraProcessTest : public ::testing::Test {
     return app_.waitForStarted(10000);
   }
 
-  // Waits up to 15 s for the program to end by itself, with exit code 0.
-  ::testing::AssertionResult EndsWithExitCode0() {
-    if (!app_.waitForFinished(15000)) return ::testing::AssertionFailure() << "it did not end";
+  // Waits up to ms for the program to end by itself, with exit code 0.
+  ::testing::AssertionResult EndsWithExitCode0(int ms = 15000) {
+    if (!app_.waitForFinished(ms)) return ::testing::AssertionFailure() << "it did not end";
     if (app_.exitStatus() != QProcess::NormalExit || app_.exitCode() != 0)
       return ::testing::AssertionFailure() << "it ended with code " << app_.exitCode();
     return ::testing::AssertionSuccess();
@@ -151,6 +152,43 @@ TEST_F(VelmoraProcessTest, KeyboardUserResolvesTheExampleLinkAndOpensTheAddress)
   EXPECT_EQ(opened[0], "http://127.0.0.1/x.mp3");
   PressKeyIn(window, "Escape");
   EXPECT_TRUE(EndsWithExitCode0());
+}
+
+// Escape while the window waits for a server that never answers ends the
+// program at once: the wait is aborted, nothing crashes, the code is 0.
+TEST_F(VelmoraProcessTest, EscapeDuringAStalledWaitEndsTheProgram) {
+  auto silent = [](const test::HttpRequest&, test::Connection& c) { c.Stall(60000); };
+  struct Case {
+    const char* wait;
+    bool pageStalls;  // else the music service stalls, after a click on 解析
+  } cases[] = {{"update_check", true}, {"resolution", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wait);
+    LoopbackServer page(
+        c.pageStalls ? LoopbackServer::Handler(silent) : LoopbackServer::Reply(UpdatePage("1.0")),
+        kUpdatePagePort);
+    LoopbackServer service(silent, kServicePort);
+    ASSERT_TRUE(StartProgram());
+    std::string window = WaitForWindow(QStringLiteral("Velmora"));
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    WaitForARequest(page);
+    if (!c.pageStalls) {
+      PressKeyIn(window, "Tab Tab space");
+      WaitForARequest(service);
+      ASSERT_EQ(service.RequestCount(), 1);
+    }
+    ASSERT_EQ(app_.state(), QProcess::Running);
+    QElapsedTimer clock;
+    clock.start();
+    PressKeyIn(window, "Escape");
+    // Generous against the goal of a second, well below any time-out of the waits.
+    EXPECT_TRUE(EndsWithExitCode0(4000));
+    RecordProperty(std::string(c.wait) + "_exit_ms", static_cast<int>(clock.elapsed()));
+    if (app_.state() != QProcess::NotRunning) {
+      app_.kill();
+      app_.waitForFinished(5000);
+    }
+  }
 }
 
 }  // namespace
