@@ -31,6 +31,7 @@ class SilentPlayer : public MediaPlayer {
   bool MediaPlay(int) override { return false; }
   int MediaLengthMs() override { return 0; }
   int MediaPosition() override { return -1; }
+  void MediaClose() override {}
 };
 
 std::string Answer(const std::string& address) {
