@@ -7,7 +7,7 @@
 
 #include "http/process_events.h"
 #include "http/regex_object.h"
-#include "http/unicode_text.h"
+#include "http/icu_text.h"
 #include "text/text_ops.h"
 
 namespace velmora {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "http/unicode_text.h"
+#include "http/icu_text.h"
 #include "text/search.h"
 #include "text/text_ops.h"
 
