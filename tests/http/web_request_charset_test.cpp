@@ -38,7 +38,8 @@ TEST(WebRequestCharsetTest, DecodesFromTheDeclaredCharset) {
   } cases[] = {
       {"utf-8", "<html><head><meta charset=\"utf-8\"></head><body>" + kWordsUtf8 + "</body>",
        u8"<html><head><meta charset=\"utf-8\"></head><body>" + kWords + u8"</body>"},
-      {"tag in capitals", "<META CHARSET=UTF-8><p>" + kWordsUtf8, u8"<META CHARSET=UTF-8><p>" + kWords},
+      {"tag in capitals", "<META CHARSET=UTF-8><p>" + kWordsUtf8,
+       u8"<META CHARSET=UTF-8><p>" + kWords},
       {"http-equiv form",
        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">" + kWordsBig5,
        u8"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">" + kWords},

@@ -98,12 +98,7 @@ TEST(WebRequestWireTest, SendsExactlyTheComposedBlock) {
       {"DELETE", {.method = kHttpDelete}, "DELETE /p?x=1 HTTP/1.1", kDefaults, "", ""},
       {"method 8 sends GET", {.method = 8}, "GET /p?x=1 HTTP/1.1", kDefaults, "", ""},
       {"method -1 sends GET", {.method = -1}, "GET /p?x=1 HTTP/1.1", kDefaults, "", ""},
-      {"GET with a body",
-       {.bodyText = Text("q")},
-       "GET /p?x=1 HTTP/1.1",
-       kDefaults,
-       "1",
-       "q"},
+      {"GET with a body", {.bodyText = Text("q")}, "GET /p?x=1 HTTP/1.1", kDefaults, "1", "q"},
       {"extra lines replace defaults whatever their case",
        {.extraHeaders = Text("user-agent: X\r\nx-trace-id: 7")},
        "GET /p?x=1 HTTP/1.1",
@@ -216,7 +211,8 @@ TEST(WebRequestWireTest, RequestsTheObjectNameOfTheAddress) {
 // and both platforms send the same bytes.
 TEST(WebRequestWireTest, EscapesWhatMayNotStandInARequestLine) {
   LoopbackServer server(LoopbackServer::Reply("ok"));
-  Text path = GbkText(u8"/歌 曲\r\nX-Injected: 1\r\n\r\nGET /second HTTP/1.1\t?q=中\x7F\"<>[\\]^`{|}");
+  Text path =
+      GbkText(u8"/歌 曲\r\nX-Injected: 1\r\n\r\nGET /second HTTP/1.1\t?q=中\x7F\"<>[\\]^`{|}");
   WebRequest({.url = Text(server.Url("")) + path, .defaultHeaders = false});
   ASSERT_EQ(server.RequestCount(), 1);
   HttpRequest received = server.Requests().front();
@@ -229,7 +225,8 @@ TEST(WebRequestWireTest, EscapesWhatMayNotStandInARequestLine) {
 // The proxy named in the call is used, with its credentials. A plain-http
 // request names it in the "http=" form, which Wine does not take.
 TEST(WebRequestWireTest, GoesThroughTheNamedProxy) {
-  if (RunningUnderWine()) GTEST_SKIP() << "Wine's WinHTTP fails the \"http=host:port\" proxy form with 12007";
+  if (RunningUnderWine())
+    GTEST_SKIP() << "Wine's WinHTTP fails the \"http=host:port\" proxy form with 12007";
   LoopbackServer server(LoopbackServer::Reply("direct"));
   LoopbackServer named(LoopbackServer::Reply("named"));
   // "localhost" rather than the proxy's 127.0.0.1: WinHTTP writes the

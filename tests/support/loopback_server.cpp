@@ -1,13 +1,13 @@
 #include "loopback_server.h"
 
-#include "loopback_socket.h"
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
+
+#include "loopback_socket.h"
 
 namespace velmora::test {
 

@@ -1,5 +1,3 @@
-#include "loopback_socket.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -7,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+
+#include "loopback_socket.h"
 
 namespace velmora::test::socket {
 

@@ -1,10 +1,10 @@
-#include "loopback_socket.h"
-
 #include <winsock2.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+
+#include "loopback_socket.h"
 
 namespace velmora::test::socket {
 
