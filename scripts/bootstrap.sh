@@ -12,7 +12,7 @@ packages=(
   fonts-wqy-microhei xdg-utils ca-certificates
   # tests and benchmarks
   libgtest-dev gstreamer1.0-tools openssl tinyproxy curl time
-  xvfb xauth xdotool
+  xvfb xauth xdotool twm
 )
 
 missing=()

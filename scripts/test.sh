@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Velmora and runs every test: once normally
-# and the unit tests once more under AddressSanitizer and UBSan.
+# Installs what is missing, builds Velmora and runs every test twice: once
+# normally and once more under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
@@ -10,7 +10,17 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=O
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
 
+# Sanitizer settings, also for the build, whose test discovery runs each test binary:
+# - detect_leaks=1: a leak at exit fails the test (exit code 1).
+# - malloc_context_size=6: a suppression matches any recorded frame, and GLib's
+#   main loop lies under every Qt slot. Recording only the innermost frames lets
+#   a library line match what the library itself allocated, never a leak in our
+#   code that merely runs inside the event loop.
+# - suppressions: system libraries' own allocations kept until exit.
+# - print_stacktrace=1: UBSan shows where; -fno-sanitize-recover makes it fatal.
+export ASAN_OPTIONS=detect_leaks=1:malloc_context_size=6
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+export UBSAN_OPTIONS=print_stacktrace=1
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" --timeout 300 -L unit)
+(cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 300)

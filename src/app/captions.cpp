@@ -12,6 +12,7 @@ namespace velmora::captions {
 
 VELMORA_CAPTION(MessageCaption, u8"信息：")
 VELMORA_CAPTION(EmptyInputMessage, u8"请输入酷我音乐的音乐ID或音乐链接")
+VELMORA_CAPTION(NoWebAddressMessage, u8"没有可打开的网址")
 VELMORA_CAPTION(ParseButton, u8"解析")
 VELMORA_CAPTION(PlayButton, u8"在线播放")
 VELMORA_CAPTION(BrowserButton, u8"浏览器打开下载")

@@ -15,4 +15,7 @@ const Text& InputLabel();         // "输入音乐ID或者音乐链接"
 const Text& OutputLabel();        // the two-line hint under the output box
 const Text& TimeLabel();          // "标签", until the first tick
 
+// Shown by the browser button when the output box holds no web address.
+const Text& NoWebAddressMessage();
+
 }  // namespace velmora::captions

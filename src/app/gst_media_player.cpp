@@ -149,4 +149,10 @@ int GstMediaPlayer::MediaPosition() {
   return NanosecondsToMs(ns);
 }
 
+void GstMediaPlayer::MediaClose() {
+  playbin_.reset();
+  opened_ = false;
+  ended_ = false;
+}
+
 }  // namespace velmora

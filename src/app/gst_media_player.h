@@ -30,6 +30,8 @@ class GstMediaPlayer final : public MediaPlayer {
   int MediaLengthMs() override;
   // Once the medium has played to its end, its length.
   int MediaPosition() override;
+  // Takes the pipeline to its NULL state and frees it.
+  void MediaClose() override;
 
  private:
   struct PipelineDeleter {

@@ -167,11 +167,26 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
 }
 
+// A reparenting window manager frames the window some time after it is
+// shown, and the client then moves into its frame: each move or resize is
+// where a new frame shows first.
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FitFrameToOuterSize();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitFrameToOuterSize();
+}
+
 // A window manager's frame makes the outer size: shrink the client area by
-// it, never below what the controls need.
+// it, never below what the controls need. A frame may have one side only (a
+// title bar and no borders).
 void MainWindow::FitFrameToOuterSize() {
   QSize frame = frameGeometry().size() - geometry().size();
-  if (frame.isEmpty()) return;
+  if (frame == fittedFrame_) return;
+  fittedFrame_ = frame;
   setFixedSize(std::max(kMinClientWidth, kOuterWidth - frame.width()),
                std::max(kMinClientHeight, kOuterHeight - frame.height()));
 }
@@ -191,6 +206,12 @@ void MainWindow::ShowUpdateNotice(const Text& message) {
   MessageBox::Show(this, message, QMessageBox::Information);
 }
 
-void MainWindow::ExitProgram() { std::exit(0); }  // the registered exit clean-up runs
+// std::exit skips the destructors of main's locals: the player is closed
+// here, so no pipeline plays on while the process ends. The registered exit
+// clean-up runs.
+void MainWindow::ExitProgram() {
+  player_.MediaClose();
+  std::exit(0);
+}
 
 }  // namespace velmora

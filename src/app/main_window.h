@@ -47,6 +47,8 @@ class MainWindow : public QWidget, public WindowView, public UpdateUi {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -58,6 +60,7 @@ class MainWindow : public QWidget, public WindowView, public UpdateUi {
   MediaPlayer& player_;
   bool createdRaised_ = false;
   bool painted_ = false;
+  QSize fittedFrame_{0, 0};  // the frame the client size was last fitted to
   QLineEdit* input_ = nullptr;
   QLineEdit* output_ = nullptr;
   QSlider* slider_ = nullptr;

@@ -18,6 +18,9 @@ class MediaPlayer {
   int MediaLengthSeconds() { return MediaLengthMs() / 1000; }
   // -1 when nothing is open or the position cannot be had.
   virtual int MediaPosition() = 0;
+  // Stops playback and releases the medium and everything that plays it; a
+  // later MediaOpen starts afresh. Called before the program ends.
+  virtual void MediaClose() = 0;
 };
 
 }  // namespace velmora

@@ -16,7 +16,7 @@ class WindowView {
   // Clamps into 1 to 100 and raises no position-changed event.
   virtual void SetSliderPosition(int position) = 0;
   virtual void SetTimeCaption(const Text& caption) = 0;  // "标签2"
-  // The empty-input notice: caption "信息：", OK only, task-modal, no icon.
+  // A notice of the handlers: caption "信息：", OK only, task-modal, no icon.
   virtual void ShowNotice(const Text& message) = 0;
   virtual void ShellOpen(const Text& address) = 0;
 };

@@ -1,10 +1,11 @@
 #include <unicode/ucnv.h>
 
-#include <array>
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
-#include "http/ascii_case.h"
 #include "http/charset_decoder.h"
+#include "http/charset_names.h"
 
 namespace velmora {
 
@@ -15,65 +16,84 @@ struct ConverterCloser {
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
-// Empty when ICU has no converter of that name. ICU's "GB2312" is EUC-CN,
-// which destroys every character beyond GB2312; the names that mean code
-// page 936 take the table of Text instead.
-Converter OpenConverter(const Text& name) {
-  const char* icuName = name.c_str();
-  for (const char* alias : {"gbk", "gb2312", "cp936", "x-gbk"})
-    if (EqualIgnoringCase(name.view(), alias)) icuName = "GBK";
+// ICU's windows-936-2000: the table Text is in.
+constexpr char kTextConverter[] = "GBK";
+
+// The output is collected from a small buffer, through a small pivot, so
+// that no copy of the whole body exists in UTF-16. ICU takes at most 2 GiB
+// of input in one call; a body under 1 GiB goes in whole, so that no piece
+// boundary can cut a character.
+constexpr std::size_t kSourcePiece = 1 << 30;
+constexpr std::size_t kTargetPiece = 1 << 16;
+constexpr std::size_t kPivotUnits = 1 << 10;
+
+// Empty when ICU has no converter of that name.
+Converter OpenConverter(const char* name) {
   UErrorCode status = U_ZERO_ERROR;
-  Converter converter(ucnv_open(icuName, &status));
+  Converter converter(ucnv_open(name, &status));
   if (U_FAILURE(status)) return nullptr;
   return converter;
 }
 
+// ICU's "GB2312" is EUC-CN, which destroys every character beyond GB2312.
+Converter OpenDeclared(const Text& name) {
+  return OpenConverter(MeansCodePage936(name.view()) ? kTextConverter : name.c_str());
+}
+
+// Like every conversion into Text, a character code page 936 cannot hold
+// becomes "?".
+Converter OpenTextConverter() {
+  Converter converter = OpenConverter(kTextConverter);
+  UErrorCode status = U_ZERO_ERROR;
+  if (converter) ucnv_setSubstChars(converter.get(), "?", 1, &status);
+  if (U_FAILURE(status)) return nullptr;
+  return converter;
+}
+
+// Converts body from `from` into code page 936 through a small UTF-16 pivot,
+// up to the first zero character. Empty when the converter fails. A
+// byte-order mark, which opens some texts and is no part of them, goes
+// without a trace: ICU's substitution leaves out a default-ignorable
+// character that the target lacks, and code page 936 lacks U+FEFF.
+Bytes Convert(const Bytes& body, UConverter* from, UConverter* to) {
+  Bytes out;
+  out.reserve(body.size());
+  const char* source = body.data();
+  const char* const end = source + body.size();
+  UChar pivot[kPivotUnits];
+  UChar* pivotSource = pivot;
+  UChar* pivotTarget = pivot;
+  UErrorCode status = U_ZERO_ERROR;
+  char buffer[kTargetPiece];
+  while (U_SUCCESS(status)) {
+    const char* limit = source + std::min<std::size_t>(end - source, kSourcePiece);
+    bool last = limit == end;
+    char* target = buffer;
+    ucnv_convertEx(to, from, &target, buffer + kTargetPiece, &source, limit, pivot, &pivotSource,
+                   &pivotTarget, pivot + kPivotUnits, false, last, &status);
+    std::string_view converted(buffer, static_cast<std::size_t>(target - buffer));
+    if (std::size_t zero = converted.find('\0'); zero != std::string_view::npos) {
+      out.append(converted.substr(0, zero));
+      return out;
+    }
+    out.append(converted);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      status = U_ZERO_ERROR;  // more output waits for this piece
+    } else if (last) {
+      break;
+    }
+  }
+  if (U_FAILURE(status)) return {};
+  return out;
+}
+
 }  // namespace
 
-bool DecodeFromCharset(const Bytes& body, const Text& charset, Text& decoded) {
-  Converter from = OpenConverter(charset);
-  if (!from) return false;
-  Converter to = OpenConverter(Text("gbk"));
-  if (!to) return false;
-  // A character code page 936 lacks becomes "?", as in every other conversion to Text.
-  UErrorCode substStatus = U_ZERO_ERROR;
-  ucnv_setSubstChars(to.get(), "?", 1, &substStatus);
-
-  // Bytes to UTF-16 and on to code page 936 through one bounded piece of
-  // UTF-16 at a time, never the whole body.
-  Bytes out;
-  std::array<UChar, 32768> units;
-  std::array<char, 65536> bytes;
-  const char* source = body.data();
-  const char* sourceEnd = source + body.size();
-  bool first = true;
-  UErrorCode status = U_ZERO_ERROR;
-  for (bool done = false; !done;) {
-    UChar* unitsEnd = units.data();
-    status = U_ZERO_ERROR;
-    ucnv_toUnicode(from.get(), &unitsEnd, units.data() + units.size(), &source, sourceEnd, nullptr,
-                   true, &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR)
-      status = U_ZERO_ERROR;
-    else
-      done = true;
-    if (U_FAILURE(status)) break;
-    const UChar* unit = units.data();
-    // A byte-order mark opens the text; it is not part of it.
-    if (first && unit != unitsEnd && *unit == 0xFEFF) ++unit;
-    first = false;
-    while (unit != unitsEnd || done) {
-      char* target = bytes.data();
-      ucnv_fromUnicode(to.get(), &target, bytes.data() + bytes.size(), &unit, unitsEnd, nullptr,
-                       done, &status);
-      out.append(bytes.data(), static_cast<std::size_t>(target - bytes.data()));
-      if (status != U_BUFFER_OVERFLOW_ERROR) break;
-      status = U_ZERO_ERROR;
-    }
-    if (U_FAILURE(status)) break;
-  }
-  decoded = U_SUCCESS(status) ? Text(out) : Text();
-  return true;
+std::optional<Text> DecodeFromCharset(const Bytes& body, const Text& charset) {
+  Converter from = OpenDeclared(charset);
+  Converter to = OpenTextConverter();
+  if (!from || !to) return std::nullopt;
+  return Text(Convert(body, from.get(), to.get()));
 }
 
 }  // namespace velmora

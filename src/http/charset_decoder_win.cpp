@@ -3,9 +3,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "http/ascii_case.h"
 #include "http/charset_decoder.h"
+#include "http/charset_names.h"
 #include "http/com_dispatch.h"
 #include "http/win32_wide.h"
 
@@ -25,8 +26,7 @@ constexpr std::size_t kPieceBytes = 64 * 1024;
 // The code page the platform's charset database gives a name, when the
 // conversions can use it (Wine, for one, knows GB18030's 54936 by name only).
 std::optional<UINT> CodePageOf(const Text& charset) {
-  for (const char* alias : {"gbk", "gb2312", "cp936", "x-gbk"})
-    if (EqualIgnoringCase(charset.view(), alias)) return kTextCodePage;
+  if (MeansCodePage936(charset.view())) return kTextCodePage;
   ComScope com;
   IMultiLanguage2* database = nullptr;
   if (FAILED(CoCreateInstance(kMultiLanguageClass, nullptr, CLSCTX_INPROC_SERVER, kMultiLanguage2,
@@ -68,10 +68,10 @@ std::size_t PieceEnd(const Bytes& body, std::size_t start, UINT codePage, const 
 
 }  // namespace
 
-bool DecodeFromCharset(const Bytes& body, const Text& charset, Text& decoded) {
+std::optional<Text> DecodeFromCharset(const Bytes& body, const Text& charset) {
   std::optional<UINT> codePage = CodePageOf(charset);
   CPINFO info{};
-  if (!codePage || !GetCPInfo(*codePage, &info)) return false;
+  if (!codePage || !GetCPInfo(*codePage, &info)) return std::nullopt;
 
   Bytes out;
   std::wstring units;
@@ -97,8 +97,7 @@ bool DecodeFromCharset(const Bytes& body, const Text& charset, Text& decoded) {
     // Text ends at its first zero byte: nothing after it can count.
     if (bytes.find('\0') != Bytes::npos) break;
   }
-  decoded = Text(out);
-  return true;
+  return Text(std::move(out));
 }
 
 }  // namespace velmora

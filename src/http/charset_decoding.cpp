@@ -1,5 +1,7 @@
 #include "http/charset_decoding.h"
 
+#include <string_view>
+
 #include "http/charset_decoder.h"
 #include "http/process_events.h"
 #include "http/regex_object.h"
@@ -7,19 +9,19 @@
 
 namespace velmora {
 
-void DecodeDeclaredCharset(const Bytes& body, Text& bodyText) {
+std::optional<Text> DecodeDeclaredCharset(const Bytes& body) {
   // A UTF-8 byte-order mark is not searched: read as code page 936 its last
   // byte could take the "<" of a tag right behind it for its second byte.
-  Text subject = FirstBytes(bodyText, 1024);
+  Text subject(std::string_view(body).substr(0, 1024));
   if (subject.view().starts_with("\xEF\xBB\xBF")) subject = BytesFrom(subject, 4);
   RegexObject regex;
-  if (!regex.Search(Text("<meta.+?charset=[^\\w]?([-\\w]+)"), subject)) return;
+  if (!regex.Search(Text("<meta.+?charset=[^\\w]?([-\\w]+)"), subject)) return std::nullopt;
   Text name = regex.SubMatchText(1, 1);
-  if (!name.empty() && name != Text("gbk") && name != Text("gb2312")) {
-    Text decoded;
-    if (DecodeFromCharset(body, name, decoded)) bodyText = decoded;
-  }
+  std::optional<Text> decoded;
+  if (!name.empty() && name != Text("gbk") && name != Text("gb2312"))
+    decoded = DecodeFromCharset(body, name);
   ProcessPendingEvents();
+  return decoded;
 }
 
 }  // namespace velmora

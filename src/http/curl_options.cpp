@@ -64,8 +64,7 @@ bool SetTarget(CURL* curl, const std::string& url, int method, bool sendsBody) {
   std::string_view verb = Verb(method);
   // HEAD through CUSTOMREQUEST would make curl wait for a body.
   if (verb == "HEAD") return curl_easy_setopt(curl, CURLOPT_NOBODY, 1L) == CURLE_OK;
-  // Plain GET and POST stay curl's own methods, so that a redirect after a
-  // POST turns into a GET, as browsers do.
+  // Plain GET and POST stay curl's own methods rather than custom verbs.
   if (verb == "POST") return curl_easy_setopt(curl, CURLOPT_POST, 1L) == CURLE_OK;
   if (verb == "GET" && !sendsBody) return true;
   return curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.data()) == CURLE_OK;
@@ -103,13 +102,8 @@ bool SetCookieEngine(CURL* curl, bool on) {
   return !on || curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "") == CURLE_OK;
 }
 
-bool SetRedirects(CURL* curl, bool follow) {
-  if (!follow) return true;
-  return AllOk({
-      curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L),
-      curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L),
-      curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
-  });
+bool SetRedirects(CURL* curl) {
+  return curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
 }
 
 bool SetHeaderLines(CURL* curl, const Text& block, CurlHeaderList& lines) {

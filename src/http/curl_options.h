@@ -29,7 +29,8 @@ bool SetCredentials(CURL* curl, const WebRequestInput& request);
 
 bool IgnoreCertificateErrors(CURL* curl);
 bool SetCookieEngine(CURL* curl, bool on);
-bool SetRedirects(CURL* curl, bool follow);
+// curl never follows a redirect itself: RunFollowingRedirects does, hop by hop.
+bool SetRedirects(CURL* curl);
 
 // Hands over the composed block line by line, and keeps curl from adding
 // Accept, Expect, Content-Type or Proxy-Connection lines of its own. lines

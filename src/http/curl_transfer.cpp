@@ -11,7 +11,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Filled by the callbacks while curl works through the hops of one request.
+// Filled by the callbacks while curl works through one request.
 struct TransferState {
   TransferState(CURL* handle, long stallMilliseconds)
       : curl(handle), stallLimit(stallMilliseconds) {}
@@ -113,15 +113,10 @@ int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t upl
 
 TransferOutcome Outcome(CURLcode code, const TransferState& state) {
   if (code == CURLE_URL_MALFORMAT) return TransferOutcome::kBadAddress;
-  if (code == CURLE_TOO_MANY_REDIRECTS) return TransferOutcome::kNoAnswer;
-  // Counted per hop: a failure on a redirect target is judged by what that
-  // hop got, not by the complete answer of the hop before it.
-  long hop = 0;
-  curl_easy_getinfo(state.curl, CURLINFO_REDIRECT_COUNT, &hop);
-  if (state.blocksDone > hop) {
+  if (state.blocksDone > 0) {
     return code == CURLE_OK ? TransferOutcome::kComplete : TransferOutcome::kBodyBroken;
   }
-  return state.requestsSent > hop ? TransferOutcome::kNoAnswer : TransferOutcome::kNotSent;
+  return state.requestsSent > 0 ? TransferOutcome::kNoAnswer : TransferOutcome::kNotSent;
 }
 
 }  // namespace

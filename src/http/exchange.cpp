@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "http/charset_decoding.h"
@@ -45,8 +46,9 @@ Text FinishExchange(const WebRequestInput& request, WebResponse& response, const
   ProcessResponseHeaders(response.responseHeaders, request.sendCookies, request.mergeCookies,
                          response.receivedCookies, response.redirectLocation);
   response.responseBody = std::move(body);
-  Text result(response.responseBody);
-  DecodeDeclaredCharset(response.responseBody, result);
+  // A decoded answer is the only copy of the text besides the body itself.
+  std::optional<Text> decoded = DecodeDeclaredCharset(response.responseBody);
+  Text result = decoded ? std::move(*decoded) : Text(response.responseBody);
   ProcessPendingEvents();
   return result;
 }

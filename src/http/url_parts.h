@@ -29,7 +29,8 @@ bool IsUsableEndpoint(const Text& host, int port);
 // bytes WinHTTP escapes ("<>[\]^`{|} and the double quote) are
 // percent-encoded; "%" stays, so escapes already written stay as they are.
 // Nothing the address holds can end the request line early, start a header
-// line or be taken for a fragment.
+// line or be taken for a fragment: "#" and all after it belong to the object
+// name.
 std::string EscapedObjectName(const Text& objectName);
 
 // The address for curl: scheme, host, port and the escaped object name.

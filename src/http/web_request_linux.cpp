@@ -1,6 +1,8 @@
+#include <optional>
 #include <utility>
 
 #include "http/curl_options.h"
+#include "http/curl_redirects.h"
 #include "http/curl_transfer.h"
 #include "http/exchange.h"
 #include "http/request_headers.h"
@@ -28,14 +30,15 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
   if (!IgnoreCertificateErrors(curl.get())) return FailAtOnce(response, kCertificates);
   if (!SetCookieEngine(curl.get(), !request.sendCookies.empty()))
     return FailAtOnce(response, kCookies);
-  if (!SetRedirects(curl.get(), !request.noRedirect)) return FailAtOnce(response, kRedirects);
+  if (!SetRedirects(curl.get())) return FailAtOnce(response, kRedirects);
 
+  Text headerBlock = ComposeRequestHeaders(request);
   CurlHeaderList headerLines;
-  if (!SetHeaderLines(curl.get(), ComposeRequestHeaders(request), headerLines))
-    return Fail(response, kHeaders);
+  if (!SetHeaderLines(curl.get(), headerBlock, headerLines)) return Fail(response, kHeaders);
   if (sendsBody && !SetBody(curl.get(), body)) return Fail(response, kSend);
 
-  Transfer transfer = RunTransfer(curl.get(), timeout);
+  Transfer transfer =
+      RunFollowingRedirects(curl.get(), request, *parts, headerBlock, headerLines.get(), timeout);
   switch (transfer.outcome) {
     case TransferOutcome::kBadAddress:
       return Fail(response, kAddress);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -43,6 +44,12 @@ class Text {
   requires std::convertible_to<const Source&, std::string_view> &&
       (!std::is_array_v<Source>)explicit Text(const Source& bytes)
       : Text(std::string_view(bytes), 0) {}
+  // Takes a buffer over without copying it, up to its first zero byte.
+  template <typename Buffer>
+  requires std::same_as<Buffer, Bytes>
+  explicit Text(Buffer&& bytes) : bytes_(std::move(bytes)) {
+    if (std::size_t zero = bytes_.find('\0'); zero != std::string::npos) bytes_.resize(zero);
+  }
 
   std::string_view view() const { return bytes_; }
   const std::string& bytes() const { return bytes_; }

@@ -8,18 +8,13 @@
 
 #include "text/charset.h"
 #include "update/http_read.h"
+#include "update/http_read_limits.h"
 
 namespace velmora {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The read blocks the window: each attempt ends after 2 s whatever the
-// server does, and no real update page comes near 4 MiB.
-constexpr std::chrono::milliseconds kWholeRead{2000};
-constexpr std::size_t kSizeCap = 4 << 20;
-constexpr int kRedirects = 10;
 
 class InternetHandle {
  public:
@@ -42,15 +37,19 @@ std::wstring Wide(const Text& text) {
 }
 
 // Gives every blocking call on the request no more than what is left of the
-// attempt; false once nothing is left. Set on the request handle itself:
+// attempt, and connecting and each wait for data no more than their own
+// bounds; false once nothing is left. Set on the request handle itself:
 // Wine's requests do not take them from the session.
 bool LimitToDeadline(HINTERNET request, Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   if (left.count() <= 0) return false;
-  DWORD ms = static_cast<DWORD>(left.count());
-  for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
-                       INTERNET_OPTION_RECEIVE_TIMEOUT})
+  auto set = [&](DWORD option, std::chrono::milliseconds bound) {
+    DWORD ms = static_cast<DWORD>(std::min(left, bound).count());
     InternetSetOptionW(request, option, &ms, sizeof ms);
+  };
+  set(INTERNET_OPTION_CONNECT_TIMEOUT, kPageConnectTimeout);
+  set(INTERNET_OPTION_SEND_TIMEOUT, left);
+  set(INTERNET_OPTION_RECEIVE_TIMEOUT, kPageStallTimeout);
   return true;
 }
 
@@ -118,7 +117,7 @@ Bytes ReadBody(HINTERNET request, Clock::time_point deadline) {
   while (LimitToDeadline(request, deadline) &&
          InternetQueryDataAvailable(request, &available, 0, 0) && available > 0) {
     std::size_t start = body.size();
-    if (start + available > kSizeCap) return {};
+    if (start + available > kMaxPageBytes) return {};
     body.resize(start + available);
     DWORD read = 0;
     bool ok = InternetReadFile(request, body.data() + start, available, &read);
@@ -133,12 +132,12 @@ Bytes ReadBody(HINTERNET request, Clock::time_point deadline) {
 // Redirects are followed here, hop by hop, rather than inside WinINet: Wine's
 // follows a loop without end, and no deadline reaches into it.
 Bytes HttpRead(const Text& address) {
-  Clock::time_point deadline = Clock::now() + kWholeRead;
+  Clock::time_point deadline = Clock::now() + kPageReadDeadline;
   InternetHandle internet(InternetOpenW(L"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)",
                                         INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
   if (!internet) return {};
   std::wstring url = Wide(address);
-  for (int hop = 0; hop <= kRedirects; ++hop) {
+  for (int hop = 0; hop <= kMaxPageRedirects; ++hop) {
     std::optional<Target> target = Crack(url);
     if (!target) return {};
     InternetHandle connection(InternetConnectW(internet.get(), target->host.c_str(), target->port,

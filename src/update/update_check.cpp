@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "sys/web_address.h"
 #include "text/charset.h"
 #include "text/search.h"
 #include "text/text_ops.h"
@@ -51,6 +52,9 @@ void CheckForUpdate(const Text& pageAddress, UpdateUi& ui) {
   AppVersion = Text("1.0");
   TextArray items = SplitText(ReadUpdateDescription(pageAddress), Text("|"));
   if (items.size() != 3 || items[0] == AppVersion) return;
+  // A page that names anything but a web address (a local file, a script,
+  // nothing) publishes no usable update.
+  if (!IsWebAddress(items[1])) return;
   ui.ShowUpdateNotice(UpdateMessage(items[0]));
   ui.ShellOpen(items[1]);
   ui.ExitProgram();

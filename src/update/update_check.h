@@ -16,9 +16,10 @@ extern Text AppVersion;
 Text ReadUpdateDescription(const Text& address);
 
 // When the page at pageAddress publishes another version (a description of
-// exactly three "|"-separated items: version, download page, note), tells the
-// user, opens the download page and ends the program through ui. Every
-// failure is silent and returns.
+// exactly three "|"-separated items: version, download page, note) whose
+// download page is an http:// or https:// address, tells the user, opens the
+// download page and ends the program through ui. Every failure is silent and
+// returns.
 void CheckForUpdate(const Text& pageAddress, UpdateUi& ui);
 
 }  // namespace velmora

@@ -12,7 +12,8 @@ class UpdateUi {
   // A message box owned by the main window: caption "信息：", information icon, OK.
   virtual void ShowUpdateNotice(const Text& message) = 0;
   virtual void ShellOpen(const Text& address) = 0;
-  // Ends the program with exit code 0; the exit clean-up runs. Does not return.
+  // Ends the program with exit code 0: playback stops, then the exit clean-up
+  // runs. Does not return.
   [[noreturn]] virtual void ExitProgram() = 0;
 };
 

@@ -2,12 +2,14 @@
 // fed by a loopback HTTP server that honours byte ranges.
 #include "app/gst_media_player.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/playback.h"
 #include "fake_window_view.h"
@@ -194,12 +196,56 @@ TEST_F(RealPlayback, AnAudioSinkThatCannotBeMadeNeverFallsBackToTheSpeakers) {
   }
 }
 
-TEST_F(RealPlayback, CanBeDestroyedWhilePlaying) {
-  std::optional<GstMediaPlayer> playing(std::in_place, kSilentSink);
-  ASSERT_TRUE(playing->MediaOpen(Address("/tone.mp3")));
-  ASSERT_TRUE(playing->MediaPlay(-1));
-  ASSERT_TRUE(WaitUntil([&] { return playing->MediaPosition() > 100; }));
-  playing.reset();
+// Counts GStreamer's own complaints, such as an element freed while it still
+// plays, for as long as it lives.
+class GStreamerComplaints {
+ public:
+  GStreamerComplaints()
+      : handler_(g_log_set_handler(
+            "GStreamer", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+            [](const gchar*, GLogLevelFlags, const gchar* message, gpointer self) {
+              static_cast<GStreamerComplaints*>(self)->messages.push_back(message);
+            },
+            this)) {}
+  ~GStreamerComplaints() { g_log_remove_handler("GStreamer", handler_); }
+
+  std::vector<std::string> messages;
+
+ private:
+  guint handler_;
+};
+
+TEST_F(RealPlayback, StopsCleanlyWhenClosedOrDestroyedWhilePlaying) {
+  struct Case {
+    const char* name;
+    void (*end)(std::optional<GstMediaPlayer>& player);
+  } cases[] = {
+      {"closed", [](std::optional<GstMediaPlayer>& player) { player->MediaClose(); }},
+      {"destroyed", [](std::optional<GstMediaPlayer>& player) { player.reset(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<GstMediaPlayer> playing(std::in_place, kSilentSink);
+    ASSERT_TRUE(playing->MediaOpen(Address("/tone.mp3")));
+    ASSERT_TRUE(playing->MediaPlay(-1));
+    ASSERT_TRUE(WaitUntil([&] { return playing->MediaPosition() > 100; }));
+    {
+      // A pipeline released before it reached its NULL state is reported here.
+      GStreamerComplaints complaints;
+      c.end(playing);
+      EXPECT_EQ(complaints.messages, std::vector<std::string>());
+    }
+    if (playing) {
+      EXPECT_EQ(playing->MediaPosition(), -1);
+      EXPECT_EQ(playing->MediaLengthMs(), 0);
+      EXPECT_FALSE(playing->MediaPlay(-1));
+    }
+    // The same player after a close, or a new one, plays the medium again.
+    if (!playing) playing.emplace(kSilentSink);
+    ASSERT_TRUE(playing->MediaOpen(Address("/tone.mp3")));
+    ASSERT_TRUE(playing->MediaPlay(-1));
+    EXPECT_TRUE(WaitUntil([&] { return playing->MediaPosition() > 100; }));
+  }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ TEST(ResolveMusicLinkTest, SongIdComesFromTheInputAsTyped) {
       {"https://x/PLAY_DETAIL/215257", "https://x/PLAY_DETAIL/215257"},  // case matters
       {"https://x/play_detail/", ""},
       {" 215257 ", "%20215257%20"},  // blanks are kept; the engine escapes them
+      {"215257#x", "215257%23x"},    // a "#" cuts nothing off
   };
   for (const auto& c : cases) {
     FakeWindowView view;
@@ -86,17 +87,31 @@ TEST(ResolveMusicLinkTest, EmptyInputShowsTheMessageOnceAndSendsNothing) {
   EXPECT_EQ(server.RequestCount(), 0);
 }
 
-TEST(BrowserButtonsTest, HandTheTextOverUnchanged) {
+TEST(BrowserButtonsTest, HandWebAddressesOverUnchanged) {
+  for (const char* address : {"http://x/a b ", "HTTPS://x/%E6?q=1#f"}) {
+    FakeWindowView view;
+    view.output = Text(address);
+    OpenAddressInBrowser(view);
+    ASSERT_EQ(view.opened.size(), 1u);
+    EXPECT_EQ(view.opened[0].bytes(), address);
+    EXPECT_TRUE(view.notices.empty());
+  }
   FakeWindowView view;
-  view.output = Text(" http://x/a b ");
-  OpenAddressInBrowser(view);
-  view.output = Text();
-  OpenAddressInBrowser(view);
   OpenServiceHomePage(view, Text("www.kuwo.cn"));
-  ASSERT_EQ(view.opened.size(), 3u);
-  EXPECT_EQ(view.opened[0].bytes(), " http://x/a b ");
-  EXPECT_EQ(view.opened[1].bytes(), "");
-  EXPECT_EQ(view.opened[2].bytes(), "https://www.kuwo.cn");
+  ASSERT_EQ(view.opened.size(), 1u);
+  EXPECT_EQ(view.opened[0].bytes(), "https://www.kuwo.cn");
+}
+
+TEST(BrowserButtonsTest, AnythingElseOpensNothingAndSaysSo) {
+  for (const char* text : {"", " http://x/", "file:///etc/passwd", "javascript:alert(1)",
+                           "www.kuwo.cn/x.mp3", "http:/x", "http://x/\r\nLocation: y"}) {
+    FakeWindowView view;
+    view.output = Text(text);
+    OpenAddressInBrowser(view);
+    EXPECT_TRUE(view.opened.empty()) << text;
+    ASSERT_EQ(view.notices.size(), 1u) << text;
+    EXPECT_EQ(view.notices[0], GbkText(u8"没有可打开的网址"));
+  }
 }
 
 }  // namespace

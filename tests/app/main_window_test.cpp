@@ -51,6 +51,7 @@ class RecordingPlayer : public MediaPlayer {
   }
   int MediaLengthMs() override { return 200000; }
   int MediaPosition() override { return -1; }
+  void MediaClose() override {}
   std::vector<Text> opened;
   std::vector<int> plays;
 };
@@ -231,22 +232,28 @@ TEST_F(MainWindowTest, EmptyInputShowsTheNoticeOnly) {
   EXPECT_EQ(service.RequestCount(), 0);
 }
 
-TEST_F(MainWindowTest, BrowserButtonsHandTheTextToTheOpener) {
+TEST_F(MainWindowTest, BrowserButtonsHandWebAddressesToTheOpener) {
   RecordingOpener opener;
   auto window = Open(Text("www.kuwo.cn"));
   auto* output = Find<QLineEdit>(*window, "编辑框2");
-  output->setText(QStringLiteral(" http://x/歌 a%20b "));
+  output->setText(QStringLiteral("http://x/歌 a%20b "));
   QTest::mouseClick(Find<QPushButton>(*window, "按钮3"), Qt::LeftButton);
   auto opened = opener.Opened(1);
-  output->clear();
-  QTest::mouseClick(Find<QPushButton>(*window, "按钮3"), Qt::LeftButton);
-  opened = opener.Opened(2);
+  // Anything but a web address opens nothing and tells the user so.
+  for (const QString& text : {QString(), QStringLiteral(" http://x/"),
+                              QStringLiteral("file:///etc/passwd"), QStringLiteral("x.mp3")}) {
+    output->setText(text);
+    QTest::mouseClick(Find<QPushButton>(*window, "按钮3"), Qt::LeftButton);
+    auto shown = MessageBox::TakeRecorded();
+    ASSERT_EQ(shown.size(), 1u) << text.toStdString();
+    EXPECT_EQ(shown[0].text, QStringLiteral("没有可打开的网址"));
+    EXPECT_EQ(shown[0].caption, QStringLiteral("信息："));
+  }
   QTest::mouseClick(Find<QPushButton>(*window, "按钮4"), Qt::LeftButton);
-  opened = opener.Opened(3);
-  ASSERT_EQ(opened.size(), 3u);
-  EXPECT_EQ(opened[0], " http://x/\xE6\xAD\x8C a%20b ");
-  EXPECT_EQ(opened[1], "");
-  EXPECT_EQ(opened[2], "https://www.kuwo.cn");
+  opened = opener.Opened(2);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], "http://x/\xE6\xAD\x8C a%20b ");
+  EXPECT_EQ(opened[1], "https://www.kuwo.cn");
 }
 
 TEST_F(MainWindowTest, EscapeClosesTheWindow) {

@@ -31,6 +31,7 @@ class ScriptedPlayer : public MediaPlayer {
     return lengthMs;
   }
   int MediaPosition() override { return positionMs; }
+  void MediaClose() override { log.push_back("close"); }
 
   int lengthMs = 0;
   int positionMs = -1;

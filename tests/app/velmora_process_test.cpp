@@ -7,19 +7,18 @@
 #include <QProcessEnvironment>
 #include <QThread>
 #include <optional>
-#include <random>
 #include <string>
 
-#include "child_process.h"
 #include "loopback_server.h"
 #include "recording_opener.h"
+#include "xvfb_display.h"
 
 namespace velmora {
 namespace {
 
-using test::ChildProcess;
 using test::LoopbackServer;
 using test::RecordingOpener;
+using test::XvfbDisplay;
 
 constexpr int kServicePort = 39517;     // the test build's music service
 constexpr int kUpdatePagePort = 39518;  // the test build's update page
@@ -32,28 +31,11 @@ std::string UpdatePage(const std::string& version) {
 
 class VelmoraProcessTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // Xvfb on a free display, reached over loopback TCP so that readiness
-    // shows as an accepting port. Without -noreset it resets whenever its
-    // last client leaves, and a program connecting just then is refused.
-    for (int attempt = 0; attempt < 5 && !(xServer_ && xServer_->ready()); ++attempt) {
-      display_ = std::uniform_int_distribution<int>(100, 900)(random_);
-      xServer_.emplace(std::vector<std::string>{"Xvfb", ":" + std::to_string(display_), "-noreset",
-                                                "-listen", "tcp", "-screen", "0", "1024x768x24"},
-                       6000 + display_);
-    }
-    ASSERT_TRUE(xServer_->ready()) << "Xvfb did not start";
-    // Its port may accept before the server answers on the local socket the
-    // program uses: wait for a whole round trip there.
-    bool answers = false;
-    for (int i = 0; i < 100 && !(answers = XDoTool({"getdisplaygeometry"}).has_value()); ++i)
-      QThread::msleep(50);
-    ASSERT_TRUE(answers) << "Xvfb does not answer";
-  }
+  void SetUp() override { ASSERT_TRUE(display_.ready()) << "Xvfb did not start"; }
 
   QProcessEnvironment Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", QString::fromStdString(":" + std::to_string(display_)));
+    env.insert("DISPLAY", QString::fromStdString(display_.name()));
     env.insert("QT_QPA_PLATFORM", "xcb");
     return env;
   }
@@ -89,6 +71,8 @@ class VelmoraProcessTest : public ::testing::Test {
   // Starts the test build of the program on this display.
   bool StartProgram() {
     app_.setProcessEnvironment(Environment());
+    // Its diagnostics, a sanitizer's report among them, go to the test's output.
+    app_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app_.start(VELMORA_LOOPBACK_EXE, QStringList());
     return app_.waitForStarted(10000);
   }
@@ -101,9 +85,7 @@ class VelmoraProcessTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  std::mt19937 random_{std::random_device{}()};
-  int display_ = 0;
-  std::optional<ChildProcess> xServer_;
+  XvfbDisplay display_;
   QProcess app_;
 };
 

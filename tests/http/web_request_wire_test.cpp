@@ -195,7 +195,7 @@ TEST(WebRequestWireTest, RequestsTheObjectNameOfTheAddress) {
       {"/?x=1", "GET /?x=1 HTTP/1.1"},
       // A "#" is no fragment mark here: it and everything after it go out.
       {"/a/../b?c#fragment", "GET /a/../b?c%23fragment HTTP/1.1"},
-      {"/p?mid=1#x&type=y", "GET /p?mid=1%23x&type=y HTTP/1.1"},
+      {"/p?mid=1#x&type=dabai", "GET /p?mid=1%23x&type=dabai HTTP/1.1"},
       {"/p#x", "GET /p%23x HTTP/1.1"},
       {"/a%20b", "GET /a%20b HTTP/1.1"},  // escapes already there stay as they are
   };

@@ -41,7 +41,7 @@ bool Exited(pid_t pid) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, int port) {
+bool ChildProcess::Spawn(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -52,10 +52,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, int port) {
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   int failed = ::posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (failed) {
-    pid_ = -1;
-    return;
-  }
+  if (failed) pid_ = -1;
+  return !failed;
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv) { ready_ = Spawn(argv); }
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, int port) {
+  if (!Spawn(argv)) return;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!ready_ && std::chrono::steady_clock::now() < deadline) {
     if (Exited(pid_)) {

@@ -5,13 +5,14 @@
 
 namespace velmora::test {
 
-TinyProxy::TinyProxy(const std::string& user, const std::string& password)
+TinyProxy::TinyProxy(const std::string& user, const std::string& password, bool tunnels)
     : port_(FreeLoopbackPort()),
       configPath_("/tmp/velmora_tinyproxy_" + std::to_string(port_) + ".conf") {
   std::ofstream config(configPath_);
   config << "Port " << port_
          << "\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 10\nMaxClients 10\nLogLevel Critical\n";
   if (!user.empty()) config << "BasicAuth " << user << " " << password << "\n";
+  if (!tunnels) config << "ConnectPort 0\n";
   config.close();
   process_.emplace(std::vector<std::string>{"tinyproxy", "-d", "-c", configPath_}, port_);
 }

@@ -12,8 +12,10 @@ namespace velmora::test {
 
 class TinyProxy {
  public:
-  // With a user, the proxy asks for basic authentication.
-  explicit TinyProxy(const std::string& user = {}, const std::string& password = {});
+  // With a user, the proxy asks for basic authentication. Without tunnels it
+  // refuses every CONNECT, so nothing https can pass through it.
+  explicit TinyProxy(const std::string& user = {}, const std::string& password = {},
+                     bool tunnels = true);
   ~TinyProxy();
   TinyProxy(const TinyProxy&) = delete;
   TinyProxy& operator=(const TinyProxy&) = delete;

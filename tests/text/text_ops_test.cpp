@@ -16,6 +16,9 @@ const std::string kWideBlank = "\xA1\xA1";
 TEST(TextTest, ConstructionStopsAtTheFirstZeroByte) {
   EXPECT_EQ(Text(std::string_view("ab\0cd", 5)).bytes(), "ab");
   EXPECT_TRUE(Text(std::string_view("\0x", 2)).empty());
+  // A buffer that is taken over rather than copied stops there too.
+  EXPECT_EQ(Text(Bytes("ab\0cd", 5)).bytes(), "ab");
+  EXPECT_TRUE(Text(Bytes("\0x", 2)).empty());
 }
 
 TEST(TextOpsTest, TrimBlanks) {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "loopback_server.h"
 #include "proxy_environment.h"
@@ -155,23 +157,45 @@ TEST_F(HttpReadTest, GivesUpOnAServerThatTricklesForever) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
-// No real update page comes near 4 MiB: a page over that is no page.
-TEST_F(HttpReadTest, RefusesAPageOverTheSizeCap) {
+// No real update page comes near 4 MiB. A larger one is refused whole, and
+// the read stops early instead of taking in everything the server offers.
+TEST_F(HttpReadTest, RefusesAPageOverFourMebibytes) {
+  constexpr std::size_t kCap = 4 << 20;
   struct Case {
     const char* name;
-    std::size_t size;
-    bool kept;
-  } cases[] = {{"at the cap", 4 << 20, true}, {"one byte over", (4 << 20) + 1, false}};
+    std::size_t length;
+    bool announced;  // with a Content-Length
+    bool whole;      // false: the read gives nothing
+  } cases[] = {
+      {"exactly the cap", kCap, true, true},
+      {"exactly the cap, unannounced", kCap, false, true},
+      {"one byte over", kCap + 1, true, false},
+      {"one byte over, unannounced", kCap + 1, false, false},
+      {"a gibibyte", std::size_t{1} << 30, true, false},
+      {"a gibibyte, unannounced", std::size_t{1} << 30, false, false},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string page(c.size, 'p');
-    LoopbackServer server([&](const HttpRequest&, Connection& connection) {
-      connection.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(page.size()) +
-                      "\r\n\r\n");
-      connection.Send(page);
-    });
-    Bytes body = HttpRead(Text(server.Url()));
-    EXPECT_EQ(body.size(), c.kept ? page.size() : 0u);
+    std::atomic<std::size_t> sent{0};
+    Bytes body;
+    {
+      LoopbackServer server([&](const HttpRequest&, Connection& connection) {
+        std::string length = "Content-Length: " + std::to_string(c.length) + "\r\n";
+        connection.Send("HTTP/1.1 200 OK\r\n" + (c.announced ? length : "") +
+                        "Connection: close\r\n\r\n");
+        const std::string block(1 << 20, 'x');
+        while (sent < c.length && !connection.Stopping()) {
+          std::size_t part = std::min(block.size(), c.length - sent);
+          if (!connection.Send(std::string_view(block).substr(0, part))) break;
+          sent += part;
+        }
+      });
+      body = HttpRead(Text(server.Url()));
+    }
+    EXPECT_EQ(body.size(), c.whole ? c.length : 0u);
+    // What the server got out before the read gave up: the cap and what the
+    // sockets hold, far below the gibibyte.
+    EXPECT_LT(sent, std::size_t{64} << 20);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -167,6 +168,27 @@ TEST_F(UpdateCheckTest, ReadsUpToThreeTimesPausingAfterEveryMiss) {
   }
 }
 
+// A server that keeps a read busy by dripping its page, a byte at a time
+// and never long enough apart to count as a stall, gets a few seconds a
+// read: the description, due at the end, never arrives.
+TEST_F(UpdateCheckTest, GivesUpOnAPageThatDripsPastTheDeadline) {
+  const std::string page = "<html>" + std::string(100, ' ') + PageWith(kDescription);
+  LoopbackServer server([&](const HttpRequest&, Connection& c) {
+    c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(page.size()) +
+           "\r\nConnection: close\r\n\r\n");
+    for (char byte : page)
+      if (!c.Send(std::string(1, byte)) || c.WaitForPeerClose(100)) return;
+  });
+  auto start = std::chrono::steady_clock::now();
+  Text description = ReadUpdateDescription(Text(server.Url("/file/velmora")));
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(description, Text());
+  EXPECT_EQ(server.RequestCount(), 3);
+  // A bound on the wait, not a timing: the three reads and pauses take
+  // about 6.6 s, the drip would take over 10 s a read.
+  EXPECT_LT(elapsed, std::chrono::seconds(15));
+}
+
 TEST_F(UpdateCheckTest, DecodesTheDescription) {
   struct Case {
     const char* name;
@@ -199,6 +221,15 @@ TEST_F(UpdateCheckTest, StaysSilentUnlessAnotherVersionIsPublished) {
       {"two items", PageWith("1.1|http://dl.velmora.invalid/v1.1|" + kTail)},
       {"two items once cut", PageWith("1.1|addr|n")},
       {"no description", "<html>changed layout</html>"},
+      // Only a web address is ever handed on.
+      {"empty download address", PageWith("1.1||note" + kTail)},
+      {"local file", PageWith("1.1|file:///etc/passwd|note" + kTail)},
+      {"script", PageWith("1.1|javascript:alert(1)|note" + kTail)},
+      {"relative address", PageWith("1.1|/download/v1.1|note" + kTail)},
+      {"one slash", PageWith("1.1|http:/dl.velmora.invalid|note" + kTail)},
+      {"no host", PageWith("1.1|https:///v1.1|note" + kTail)},
+      {"leading blank", PageWith("1.1|+http://dl.velmora.invalid/v1.1|note" + kTail)},
+      {"control byte", PageWith("1.1|http://dl.velmora.invalid/%0Av1.1|note" + kTail)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,7 +259,8 @@ TEST_F(UpdateCheckTest, AnnouncesAnotherVersionOpensItsPageAndEnds) {
       {"a trail byte 0x7C is no separator",
        "1.1%E4%BA%85|http://dl.velmora.invalid/v1.1|note" + kTail, u8"1.1亅", address},
       {"final separator", "1.1|http://dl.velmora.invalid/v1.1|note|" + kTail, u8"1.1", address},
-      {"empty download address", "1.1||note" + kTail, u8"1.1", Text()},
+      {"https, scheme in capitals", "1.1|HTTPS://dl.velmora.invalid/v1.1|note" + kTail, u8"1.1",
+       Text("HTTPS://dl.velmora.invalid/v1.1")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

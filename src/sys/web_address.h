@@ -1,0 +1,13 @@
+#pragma once
+// The one kind of address the program hands to the desktop's opener.
+
+#include "text/text.h"
+
+namespace velmora {
+
+// True for an absolute http:// or https:// address (scheme in any case) with
+// a non-empty host, holding no control byte (below 0x20, or 0x7F) anywhere.
+// Everything else (file:, javascript:, relative or empty text) is false.
+bool IsWebAddress(const Text& text);
+
+}  // namespace velmora

@@ -1,0 +1,71 @@
+#include "sys/web_address.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "recording_opener.h"
+#include "sys/shell_open.h"
+#include "text/charset.h"
+
+namespace velmora {
+namespace {
+
+TEST(WebAddressTest, OnlyAbsoluteHttpAddressesWithAHostPass) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    bool web;
+  } cases[] = {
+      {"http://dl.velmora.invalid/v1.1", true},
+      {"https://dl.velmora.invalid", true},
+      {"HTTPS://Dl.Velmora.Invalid/", true},  // the scheme in any case
+      {"hTtP://127.0.0.1:8080/x?y#z", true},
+      {"http://user:pw@host/", true},
+      {"http://[::1]:80/", true},
+      {"http://host/a b", true},  // a blank is no control byte
+      {"", false},
+      {"/relative/path", false},
+      {"dl.velmora.invalid/v1.1", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://host/", false},
+      {"http:/x", false},
+      {"http:x", false},
+      {"http://", false},
+      {"https:///path", false},
+      {"http://?q", false},
+      {"http://#f", false},
+      {"http://:80/", false},
+      {"http://user@/", false},
+      {" http://host/", false},  // nothing is trimmed
+      {"http\t://host/", false},
+      {"http://host/\r\nx", false},
+      {"http://host/\x7F", false},
+      {"http://host/\x1F", false},
+      {"mailto:http://host/", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsWebAddress(Text(c.text)), c.web) << c.text;
+}
+
+TEST(WebAddressTest, TwoByteCharactersAreNoSeparators) {
+  // 丂 is 81 40 in code page 936: its second byte is "@" and no user part ends there.
+  EXPECT_TRUE(IsWebAddress(GbkText(u8"http://丂/")));
+  EXPECT_TRUE(IsWebAddress(GbkText(u8"http://x/歌")));
+}
+
+// The opener itself refuses what is no web address, whoever asks.
+TEST(WebAddressTest, ShellOpenHandsOnWebAddressesOnly) {
+  test::RecordingOpener opener;
+  for (const char* text : {"file:///etc/passwd", "", "-x", "javascript:alert(1)", "http://host/\n",
+                           "https://host/a b"})
+    ShellOpen(Text(text));
+  std::vector<std::string> opened = opener.Opened(1);
+  // Nothing refused may have slipped in before or after the one web address.
+  opened = opener.Opened(2);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], "https://host/a b");
+}
+
+}  // namespace
+}  // namespace velmora
