@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Velmora and runs every test twice: once
-# normally and once more under AddressSanitizer and UBSan.
+# normally and once more under AddressSanitizer and UBSan; then builds both
+# Windows architectures and runs the Windows tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
@@ -24,3 +25,5 @@ export UBSAN_OPTIONS=print_stacktrace=1
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+bash scripts/test-windows.sh

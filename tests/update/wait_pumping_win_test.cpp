@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+
+#include "update/wait_pumping.h"
+#include "win32_action_window.h"
+
+namespace velmora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+TEST(WaitPumpingWin32Test, NoTimeReturnsAtOnceWithoutDispatching) {
+  struct Case {
+    std::int64_t duration;
+    int unit;
+  } cases[] = {{0, 0}, {-200, 0}, {-1, 1}, {5, -1}};
+  for (const Case& c : cases) {
+    ActionWindow window;
+    ASSERT_TRUE(window.handle());
+    bool ran = false;
+    window.Post([&] { ran = true; });
+    EXPECT_TRUE(WaitPumping(c.duration, c.unit));
+    EXPECT_FALSE(ran) << c.duration << " unit " << c.unit;
+  }
+}
+
+// Every kind of window input that arrives during the pause is handled in it.
+TEST(WaitPumpingWin32Test, HandlesMessagesWhileItWaits) {
+  struct Case {
+    const char* source;
+    void (*deliver)(ActionWindow& window, WPARAM action, std::thread& sender);
+  } cases[] = {
+      {"posted before the pause",
+       [](ActionWindow& w, WPARAM a, std::thread&) { PostMessageW(w.handle(), kRunAction, a, 0); }},
+      {"a window timer",
+       [](ActionWindow& w, WPARAM a, std::thread&) { SetTimer(w.handle(), a + 1, 100, nullptr); }},
+      {"posted by another thread",
+       [](ActionWindow& w, WPARAM a, std::thread& sender) {
+         sender = std::thread([h = w.handle(), a] {
+           Sleep(100);
+           PostMessageW(h, kRunAction, a, 0);
+         });
+       }},
+      {"sent by another thread",
+       [](ActionWindow& w, WPARAM a, std::thread& sender) {
+         sender = std::thread([h = w.handle(), a] {
+           Sleep(100);
+           DWORD_PTR result = 0;
+           SendMessageTimeoutW(h, kRunAction, a, 0, SMTO_NORMAL, 5000, &result);
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    ActionWindow window;
+    bool pausing = true;
+    int ranInside = 0;
+    std::thread sender;
+    c.deliver(window, window.Add([&] { ranInside += pausing; }), sender);
+    Clock::time_point start = Clock::now();
+    WaitPumping(400);
+    pausing = false;
+    long long pausedMs = MsSince(start);
+    if (sender.joinable()) sender.join();
+    EXPECT_EQ(ranInside, 1);
+    EXPECT_GE(pausedMs, 400);
+  }
+}
+
+// A handler that runs inside a pause may pause too; each call keeps its own
+// length, and the outer one cannot end before the inner one returns.
+TEST(WaitPumpingWin32Test, NestedPausesEachLastTheirOwnTime) {
+  struct Case {
+    int outerMs;
+    int innerMs;
+  } cases[] = {{300, 100}, {100, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "outer " << c.outerMs << " inner " << c.innerMs);
+    ActionWindow window;
+    long long innerMs = -1;
+    window.Post([&] {
+      Clock::time_point start = Clock::now();
+      WaitPumping(c.innerMs);
+      innerMs = MsSince(start);
+    });
+    Clock::time_point start = Clock::now();
+    WaitPumping(c.outerMs);
+    long long outerMs = MsSince(start);
+    EXPECT_GE(innerMs, c.innerMs);
+    EXPECT_GE(outerMs, std::max(c.outerMs, c.innerMs));
+  }
+}
+
+// The pause neither takes the quit request nor ends early for it, and does
+// not spin while it stays queued.
+TEST(WaitPumpingWin32Test, LeavesAQuitRequestForTheMessageLoop) {
+  struct Case {
+    const char* name;
+    void (*request)();
+    WPARAM exitCode;
+  } cases[] = {
+      {"PostQuitMessage", [] { PostQuitMessage(3); }, 3},
+      {"posted WM_QUIT", [] { PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, 4, 0); }, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActionWindow window;
+    window.RunAfter(50, c.request);
+    FILETIME created, exited, kernelBefore, userBefore, kernelAfter, userAfter;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernelBefore, &userBefore);
+    Clock::time_point start = Clock::now();
+    WaitPumping(600);
+    long long pausedMs = MsSince(start);
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernelAfter, &userAfter);
+    EXPECT_GE(pausedMs, 600);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, c.exitCode);
+    auto ticks = [](FILETIME t) {
+      return ULARGE_INTEGER{{t.dwLowDateTime, t.dwHighDateTime}}.QuadPart;
+    };
+    long long busyMs = static_cast<long long>(ticks(kernelAfter) - ticks(kernelBefore) +
+                                              ticks(userAfter) - ticks(userBefore)) /
+                       10000;
+    // A pause that kept waking for the queued request would be busy most of
+    // its 600 ms.
+    EXPECT_LT(busyMs, 300);
+  }
+}
+
+}  // namespace
+}  // namespace velmora
