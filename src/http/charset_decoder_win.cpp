@@ -66,6 +66,25 @@ std::size_t PieceEnd(const Bytes& body, std::size_t start, UINT codePage, const 
   return body.size();
 }
 
+// Makes the result the Linux half gives: a byte-order mark, which opens some
+// texts and is no part of them, goes wherever it stands, and a character
+// beyond 16 bits (code page 936 has none) becomes one "?", not one for each
+// half of its surrogate pair. A piece never cuts a pair: pieces end between
+// characters of the body.
+void KeepWhatCodePage936Shows(std::wstring& units) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    wchar_t unit = units[i];
+    if (unit == 0xFEFF) continue;
+    if (IS_HIGH_SURROGATE(unit) && i + 1 < units.size() && IS_LOW_SURROGATE(units[i + 1])) {
+      unit = L'?';
+      ++i;
+    }
+    units[kept++] = unit;
+  }
+  units.resize(kept);
+}
+
 }  // namespace
 
 std::optional<Text> DecodeFromCharset(const Bytes& body, const Text& charset) {
@@ -83,15 +102,14 @@ std::optional<Text> DecodeFromCharset(const Bytes& body, const Text& charset) {
     units.resize(static_cast<std::size_t>(count));
     if (count > 0)
       MultiByteToWideChar(*codePage, 0, body.data() + start, size, units.data(), count);
-    // A byte-order mark opens the text; it is not part of it.
-    std::size_t skip = start == 0 && !units.empty() && units.front() == 0xFEFF ? 1 : 0;
-    int length = static_cast<int>(units.size() - skip);
-    int bytesCount = WideCharToMultiByte(kTextCodePage, 0, units.data() + skip, length, nullptr, 0,
-                                         nullptr, nullptr);
+    KeepWhatCodePage936Shows(units);
+    int length = static_cast<int>(units.size());
+    int bytesCount =
+        WideCharToMultiByte(kTextCodePage, 0, units.data(), length, nullptr, 0, nullptr, nullptr);
     bytes.resize(static_cast<std::size_t>(bytesCount));
     if (bytesCount > 0)
-      WideCharToMultiByte(kTextCodePage, 0, units.data() + skip, length, bytes.data(), bytesCount,
-                          nullptr, nullptr);
+      WideCharToMultiByte(kTextCodePage, 0, units.data(), length, bytes.data(), bytesCount, nullptr,
+                          nullptr);
     out += bytes;
     start = end;
     // Text ends at its first zero byte: nothing after it can count.

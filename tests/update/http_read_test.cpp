@@ -10,9 +10,11 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "loopback_server.h"
 #include "proxy_environment.h"
+#include "running_under_wine.h"
 
 namespace velmora {
 namespace {
@@ -157,10 +159,38 @@ TEST_F(HttpReadTest, GivesUpOnAServerThatTricklesForever) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
+constexpr std::size_t kCap = 4 << 20;
+
+struct ServedPage {
+  Bytes body;            // what the read gave
+  std::size_t sent = 0;  // what the server got out before the read gave up
+};
+
+// Serves a page of length bytes, with or without a Content-Length, until
+// the read hangs up.
+ServedPage ReadPageOf(std::size_t length, bool announced) {
+  std::atomic<std::size_t> sent{0};
+  Bytes body;
+  {
+    LoopbackServer server([&](const HttpRequest&, Connection& connection) {
+      std::string lengthLine = "Content-Length: " + std::to_string(length) + "\r\n";
+      connection.Send("HTTP/1.1 200 OK\r\n" + (announced ? lengthLine : "") +
+                      "Connection: close\r\n\r\n");
+      const std::string block(1 << 20, 'x');
+      while (sent < length && !connection.Stopping()) {
+        std::size_t part = std::min(block.size(), length - sent);
+        if (!connection.Send(std::string_view(block).substr(0, part))) break;
+        sent += part;
+      }
+    });
+    body = HttpRead(Text(server.Url()));
+  }
+  return {std::move(body), sent};
+}
+
 // No real update page comes near 4 MiB. A larger one is refused whole, and
 // the read stops early instead of taking in everything the server offers.
 TEST_F(HttpReadTest, RefusesAPageOverFourMebibytes) {
-  constexpr std::size_t kCap = 4 << 20;
   struct Case {
     const char* name;
     std::size_t length;
@@ -171,32 +201,23 @@ TEST_F(HttpReadTest, RefusesAPageOverFourMebibytes) {
       {"exactly the cap, unannounced", kCap, false, true},
       {"one byte over", kCap + 1, true, false},
       {"one byte over, unannounced", kCap + 1, false, false},
-      {"a gibibyte", std::size_t{1} << 30, true, false},
       {"a gibibyte, unannounced", std::size_t{1} << 30, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::atomic<std::size_t> sent{0};
-    Bytes body;
-    {
-      LoopbackServer server([&](const HttpRequest&, Connection& connection) {
-        std::string length = "Content-Length: " + std::to_string(c.length) + "\r\n";
-        connection.Send("HTTP/1.1 200 OK\r\n" + (c.announced ? length : "") +
-                        "Connection: close\r\n\r\n");
-        const std::string block(1 << 20, 'x');
-        while (sent < c.length && !connection.Stopping()) {
-          std::size_t part = std::min(block.size(), c.length - sent);
-          if (!connection.Send(std::string_view(block).substr(0, part))) break;
-          sent += part;
-        }
-      });
-      body = HttpRead(Text(server.Url()));
-    }
-    EXPECT_EQ(body.size(), c.whole ? c.length : 0u);
-    // What the server got out before the read gave up: the cap and what the
-    // sockets hold, far below the gibibyte.
-    EXPECT_LT(sent, std::size_t{64} << 20);
+    ServedPage page = ReadPageOf(c.length, c.announced);
+    EXPECT_EQ(page.body.size(), c.whole ? c.length : 0u);
+    // The cap and what the sockets hold, far below the gibibyte.
+    EXPECT_LT(page.sent, std::size_t{64} << 20);
   }
+}
+
+TEST_F(HttpReadTest, StopsEarlyOnAnAnnouncedGibibyte) {
+  if (RunningUnderWine())
+    GTEST_SKIP() << "Wine's WinINet reads an announced body to its end when the handle closes";
+  ServedPage page = ReadPageOf(std::size_t{1} << 30, true);
+  EXPECT_EQ(page.body.size(), 0u);
+  EXPECT_LT(page.sent, std::size_t{64} << 20);
 }
 
 }  // namespace
