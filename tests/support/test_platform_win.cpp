@@ -1,8 +1,10 @@
 #include <windows.h>
 
-#include "running_under_wine.h"
+#include "test_platform.h"
 
 namespace velmora {
+
+bool BuiltForWindows() { return true; }
 
 // Wine's ntdll exports its version; Windows' does not.
 bool RunningUnderWine() {

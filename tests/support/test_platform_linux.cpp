@@ -1,6 +1,8 @@
-#include "running_under_wine.h"
+#include "test_platform.h"
 
 namespace velmora {
+
+bool BuiltForWindows() { return false; }
 
 bool RunningUnderWine() { return false; }
 
