@@ -185,9 +185,14 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
           ? SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES)
           : SetOption(api, handle, WINHTTP_OPTION_ENABLE_FEATURE, WINHTTP_ENABLE_SSL_REVOCATION);
   if (!cookieOption) return FailAtOnce(response, kCookies);
-  if (request.noRedirect &&
-      !SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS))
-    return FailAtOnce(response, kRedirects);
+  // Windows refuses a redirect from https to plain http by default; Wine
+  // only when told. The answer is then the redirect itself.
+  bool redirectOption =
+      request.noRedirect
+          ? SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS)
+          : SetOption(api, handle, WINHTTP_OPTION_REDIRECT_POLICY,
+                      WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP);
+  if (!redirectOption) return FailAtOnce(response, kRedirects);
 
   // WinHTTP refuses an empty block (invalid parameter): a request without
   // header lines of its own is no failure.
