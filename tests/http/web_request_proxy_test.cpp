@@ -1,12 +1,15 @@
 // WebRequest through a real proxy: tinyproxy with basic authentication.
+// A plain-http request names it as "http=" + proxy, a secure one as given.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "http/web_request.h"
 #include "loopback_server.h"
+#include "test_platform.h"
 #include "text_printer.h"
 #include "tiny_proxy.h"
+#include "tls_server.h"
 
 namespace velmora {
 namespace {
@@ -14,6 +17,8 @@ namespace {
 using test::LoopbackServer;
 
 TEST(WebRequestProxyTest, PassesRequestsWithTheRightCredentialsOnly) {
+  if (RunningUnderWine())
+    GTEST_SKIP() << "Wine's WinHTTP fails the \"http=host:port\" proxy form with 12007";
   test::TinyProxy proxy("velmora", "s3cret");
   ASSERT_TRUE(proxy.ready());
   LoopbackServer server(LoopbackServer::Reply("through"));
@@ -42,6 +47,25 @@ TEST(WebRequestProxyTest, PassesRequestsWithTheRightCredentialsOnly) {
       EXPECT_EQ(body, Text("through"));
     }
   }
+}
+
+TEST(WebRequestProxyTest, TunnelsHttpsThroughTheNamedProxy) {
+  if (RunningUnderWine())
+    GTEST_SKIP() << "Wine's WinHTTP gets no answer through tinyproxy's tunnel to a loopback TLS "
+                    "server (711, or 712 when the target is named localhost)";
+  test::TinyProxy proxy("velmora", "s3cret");
+  ASSERT_TRUE(proxy.ready());
+  test::TlsServer server("self_signed");
+  ASSERT_TRUE(server.ready());
+  WebResponse response;
+  Text body = WebRequest({.url = Text(server.Url("page.http")),
+                          .proxy = Text(proxy.Address()),
+                          .proxyUserName = Text("velmora"),
+                          .proxyPassword = Text("s3cret"),
+                          .timeoutSeconds = 10},
+                         response);
+  EXPECT_EQ(response.statusText, Text("200 ok"));
+  EXPECT_EQ(body, Text("<HTML>ok</HTML>"));
 }
 
 }  // namespace

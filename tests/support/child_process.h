@@ -7,6 +7,10 @@
 
 namespace velmora::test {
 
+// The name under which a test opens a file of the Linux side: the path
+// itself on Linux, the same path on Wine's drive Z: in a Windows test.
+std::string HostPath(const std::string& linuxPath);
+
 class ChildProcess {
  public:
   // Starts program (looked up in PATH) with its output discarded, and waits

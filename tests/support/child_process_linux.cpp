@@ -41,6 +41,8 @@ bool Exited(long pid) {
 
 }  // namespace
 
+std::string HostPath(const std::string& linuxPath) { return linuxPath; }
+
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, int port) : port_(port) {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));

@@ -11,11 +11,9 @@ namespace velmora::test {
 
 namespace {
 
-// Wine's drive Z: is the Linux root.
 std::wstring WindowsPath(const std::string& linuxPath) {
-  std::wstring path = L"Z:";
-  for (char c : linuxPath) path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
-  return path;
+  std::string path = HostPath(linuxPath);
+  return std::wstring(path.begin(), path.end());
 }
 
 // One argument as the command line splits it again: in quotes, with inner
@@ -69,6 +67,13 @@ bool Accepts(int port) {
 std::string PidFile(int port) { return "/tmp/velmora-child-" + std::to_string(port) + ".pid"; }
 
 }  // namespace
+
+// Wine's drive Z: is the Linux root.
+std::string HostPath(const std::string& linuxPath) {
+  std::string path = "Z:";
+  for (char c : linuxPath) path += c == '/' ? '\\' : c;
+  return path;
+}
 
 // Through sh, which writes the program's process id where this side can read
 // it, looks the program up in PATH and discards its output.
