@@ -39,8 +39,9 @@ stage "x86_64 built"
 (cd build-win64 && ctest --output-on-failure -j "$jobs" --timeout 300)
 stage "x86_64 tests passed under Wine"
 
+# The program and its libraries; no tests, since none could run.
 cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF
 cmake --build build-win32 -j "$jobs"
 stage "i686 built (never run)"
 
@@ -54,6 +55,6 @@ while IFS= read -r exe; do
     echo "test-windows: $exe needs a non-system DLL:" $(grep -i '^lib' <<<"$dlls") >&2
     bad=1
   fi
-done < <(find build-win64 build-win32 -name '*.exe' -not -path '*/wineprefix/*')
+done < <(find build-win64 build-win32 -name '*.exe' -not -path '*/wineprefix/*' -not -path '*/CMakeFiles/*')
 ((bad == 0))
 stage "imports checked: system DLLs only"

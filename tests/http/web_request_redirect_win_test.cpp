@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "http/web_request.h"
-#include "test_platform.h"
+#include "running_under_wine.h"
 #include "text_printer.h"
 #include "tls_server.h"
 
