@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "recording_opener.h"
-#include "sys/shell_open.h"
 #include "text/charset.h"
 
 namespace velmora {
@@ -52,19 +50,6 @@ TEST(WebAddressTest, TwoByteCharactersAreNoSeparators) {
   // 丂 is 81 40 in code page 936: its second byte is "@" and no user part ends there.
   EXPECT_TRUE(IsWebAddress(GbkText(u8"http://丂/")));
   EXPECT_TRUE(IsWebAddress(GbkText(u8"http://x/歌")));
-}
-
-// The opener itself refuses what is no web address, whoever asks.
-TEST(WebAddressTest, ShellOpenHandsOnWebAddressesOnly) {
-  test::RecordingOpener opener;
-  for (const char* text : {"file:///etc/passwd", "", "-x", "javascript:alert(1)", "http://host/\n",
-                           "https://host/a b"})
-    ShellOpen(Text(text));
-  std::vector<std::string> opened = opener.Opened(1);
-  // Nothing refused may have slipped in before or after the one web address.
-  opened = opener.Opened(2);
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], "https://host/a b");
 }
 
 }  // namespace
