@@ -1,0 +1,54 @@
+#include "http/exchange.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "http/charset_decoding.h"
+#include "http/process_events.h"
+#include "http/response_cookies.h"
+#include "text/search.h"
+#include "text/text_ops.h"
+
+namespace velmora {
+
+namespace {
+
+// "HTTP/1.1 200 OK\r\n..." gives "200 OK": from byte 10 to the line's end.
+Text StatusOf(const Text& headers) {
+  int end = FindText(headers, Text("\r\n"), 10);
+  return end == -1 ? Text() : FirstBytes(BytesFrom(headers, 10), end - 10);
+}
+
+}  // namespace
+
+int TimeoutMilliseconds(int timeoutSeconds) {
+  std::int64_t seconds = timeoutSeconds > 0 ? timeoutSeconds : 30;
+  return static_cast<int>(std::min<std::int64_t>(seconds * 1000, INT32_MAX));
+}
+
+Text Fail(WebResponse& response, RequestFailure failure) {
+  response.statusText = FailureText(failure);
+  ProcessPendingEvents();
+  return Text();
+}
+
+Text FailAtOnce(WebResponse& response, RequestFailure failure) {
+  response.statusText = FailureText(failure);
+  return Text();
+}
+
+Text FinishExchange(const WebRequestInput& request, WebResponse& response, const Text& headers,
+                    Bytes body, bool bodyBroken) {
+  response.responseHeaders = headers;
+  response.statusText = bodyBroken ? FailureText(RequestFailure::kRead) : StatusOf(headers);
+  ProcessResponseHeaders(response.responseHeaders, request.sendCookies, request.mergeCookies,
+                         response.receivedCookies, response.redirectLocation);
+  response.responseBody = std::move(body);
+  Text result(response.responseBody);
+  DecodeDeclaredCharset(response.responseBody, result);
+  ProcessPendingEvents();
+  return result;
+}
+
+}  // namespace velmora
