@@ -1,7 +1,8 @@
 #include "app/mci_media_player.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <mmsystem.h>
 
 #include <cwctype>
 

@@ -1,5 +1,6 @@
-#include <wincodec.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <wincodec.h>
 
 #include "app/png_image.h"
 

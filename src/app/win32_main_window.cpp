@@ -32,8 +32,26 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 constexpr int kMinClientWidth = 448;
 constexpr int kMinClientHeight = 288;
 
-// The window whose keyboard messages go through the dialog manager.
+// The window whose keyboard messages go through the dialog manager, and the
+// hook that hands them over.
 HWND mainWindow = nullptr;
+HHOOK dialogKeysHook = nullptr;
+
+// Every loop that takes messages off this thread's queue (the message loop,
+// the pauses of the update check, a request's event processing) passes them
+// through here: the dialog manager gives Tab its order and turns Esc into
+// IDCANCEL. A message it has handled is emptied so the loop dispatches nothing.
+LRESULT CALLBACK DialogKeys(int code, WPARAM removed, LPARAM lParam) {
+  auto* message = reinterpret_cast<MSG*>(lParam);
+  if (code == HC_ACTION && removed == PM_REMOVE && mainWindow && message->message >= WM_KEYFIRST &&
+      message->message <= WM_KEYLAST &&
+      (message->hwnd == mainWindow || IsChild(mainWindow, message->hwnd)) &&
+      IsDialogMessageW(mainWindow, message)) {
+    *message = MSG{};
+    message->message = WM_NULL;
+  }
+  return CallNextHookEx(nullptr, code, removed, lParam);
+}
 
 struct ControlSpec {
   Win32MainWindow::ControlId id;
@@ -158,6 +176,7 @@ bool Win32MainWindow::Create() {
                             nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) return false;
   mainWindow = window_;
+  dialogKeysHook = SetWindowsHookExW(WH_GETMESSAGE, &DialogKeys, nullptr, GetCurrentThreadId());
 
   font_ = MessageFont(0);
   // Two lines must fit the 24 pixels of the hint under the output box.
@@ -245,13 +264,17 @@ LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus && IsChild(window_, focus)) focus_ = focus;
-      } else if (focus_) {
+      } else if (focus_ && !IsChild(window_, GetFocus())) {
         SetFocus(focus_);
       }
       return 0;
     case WM_DESTROY:
       KillTimer(window_, kProgressTimer);
-      if (mainWindow == window_) mainWindow = nullptr;
+      if (mainWindow == window_) {
+        mainWindow = nullptr;
+        UnhookWindowsHookEx(dialogKeysHook);
+        dialogKeysHook = nullptr;
+      }
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
@@ -312,12 +335,6 @@ void Win32MainWindow::ShowUpdateNotice(const Text& message) {
 
 void Win32MainWindow::ExitProgram() { std::exit(0); }  // the registered exit clean-up runs
 
-void DispatchWindowMessage(MSG& message) {
-  if (mainWindow && IsDialogMessageW(mainWindow, &message)) return;
-  TranslateMessage(&message);
-  DispatchMessageW(&message);
-}
-
 void PumpPendingMessages() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -325,13 +342,17 @@ void PumpPendingMessages() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    DispatchWindowMessage(message);
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
   }
 }
 
 int RunMessageLoop() {
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchWindowMessage(message);
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
   return static_cast<int>(message.wParam);
 }
 

@@ -41,7 +41,8 @@ class Win32MainWindow final : public WindowView, public UpdateUi {
 
   // Creates the window centred on the screen, its controls and its timer, and
   // shows it; false when Windows refuses. The created event follows the
-  // first paint. Destroying the window posts WM_QUIT.
+  // first paint. Destroying the window posts WM_QUIT. Whatever loop takes
+  // the thread's messages, the window's keys pass the dialog manager.
   bool Create();
   HWND handle() const { return window_; }
   HWND Control(ControlId id) const { return GetDlgItem(window_, id); }
@@ -74,11 +75,6 @@ class Win32MainWindow final : public WindowView, public UpdateUi {
   HBITMAP picture_ = nullptr;
   bool painted_ = false;
 };
-
-// Hands one message to the window it is for; keyboard messages of the main
-// window go through the dialog manager first, which gives Tab its order and
-// turns Esc into a close.
-void DispatchWindowMessage(MSG& message);
 
 // Dispatches the thread's pending messages, then returns. A quit request met
 // on the way is left in the queue for the message loop.

@@ -29,7 +29,10 @@ bool PumpUntil(const std::function<bool()>& pred, int ms = 5000) {
     if (std::chrono::steady_clock::now() > end) return false;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-      if (message.message != WM_QUIT) DispatchWindowMessage(message);
+      if (message.message != WM_QUIT) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
   }
   return true;
@@ -89,7 +92,7 @@ class Win32MainWindowTest : public ::testing::Test {
     auto window = std::make_unique<Win32MainWindow>(
         AppConfig{serviceHost, Text("http://127.0.0.1:9/velmora")}, player_);
     EXPECT_TRUE(window->Create());
-    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(window->handle()) != FALSE; }));
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == window->handle(); }));
     return window;
   }
 

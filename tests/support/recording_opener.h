@@ -24,7 +24,9 @@ class RecordingOpener {
  private:
   std::string directory_;
   std::string oldPath_;
-  std::string log_;  // under Wine: this recorder's log, as a host path
+  // Under Wine: the shared log, and where this recorder's part of it begins.
+  std::string log_;
+  std::size_t from_ = 0;
   bool owner_ = false;
 };
 
