@@ -13,6 +13,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev gstreamer1.0-tools openssl tinyproxy curl time
   xvfb xauth xdotool
+  # the Windows build: cross compilers with std::thread, and Wine to run its tests
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine64
 )
 
 missing=()

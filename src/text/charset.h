@@ -1,5 +1,7 @@
 #pragma once
-// Conversions between Text, UTF-16 and byte code pages, on ICU.
+// Conversions between Text, UTF-16 and byte code pages: on ICU on Linux
+// (charset_linux.cpp), on the system's code page tables on Windows
+// (charset_win.cpp).
 //
 // UTF-16 travels in Bytes as little-endian code units. Every non-empty UTF-16
 // result ends with one zero code unit that is part of its length; the empty

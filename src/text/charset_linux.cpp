@@ -1,13 +1,11 @@
-#include "text/charset.h"
-
 #include <unicode/ucnv.h>
 
 #include <algorithm>
 #include <memory>
 
-namespace velmora {
+#include "text/charset.h"
 
-int DefaultCodePage = 936;
+namespace velmora {
 
 namespace {
 
@@ -48,29 +46,6 @@ Converter OpenConverter(int codePage) {
 
 }  // namespace
 
-std::u16string Utf16Units(const Bytes& utf16) {
-  std::u16string units;
-  for (std::size_t i = 0; i + 1 < utf16.size(); i += 2) {
-    char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(utf16[i]) |
-                                          static_cast<unsigned char>(utf16[i + 1]) << 8);
-    if (unit == 0) break;
-    units += unit;
-  }
-  return units;
-}
-
-Bytes Utf16Bytes(std::u16string_view units) {
-  if (units.empty()) return {};
-  Bytes out;
-  out.reserve(units.size() * 2 + 2);
-  for (char16_t unit : units) {
-    out += static_cast<char>(unit & 0xFF);
-    out += static_cast<char>(unit >> 8);
-  }
-  out.append(2, '\0');
-  return out;
-}
-
 Bytes CodePageToUtf16(const Bytes& data, int codePage) {
   std::string_view source(data.data(), std::min(data.size(), data.find('\0')));
   if (source.empty()) return {};
@@ -103,19 +78,6 @@ Bytes Utf16ToCodePage(const Bytes& data, int codePage) {
                   &err);
   if (U_FAILURE(err)) return {};
   return out.substr(0, out.find('\0'));
-}
-
-Bytes TextToUtf16(const Text& text) { return CodePageToUtf16(text.bytes(), DefaultCodePage); }
-
-Text Utf16ToText(const Bytes& data) { return Text(Utf16ToCodePage(data, DefaultCodePage)); }
-
-Text Utf8ToText(const Bytes& data) { return Utf16ToText(CodePageToUtf16(data, 65001)); }
-
-Bytes TextToUtf8(const Text& text) { return Utf16ToCodePage(TextToUtf16(text), 65001); }
-
-Text GbkText(std::u8string_view utf8) {
-  Bytes bytes(reinterpret_cast<const char*>(utf8.data()), utf8.size());
-  return Text(Utf16ToCodePage(CodePageToUtf16(bytes, 65001), 936));
 }
 
 }  // namespace velmora

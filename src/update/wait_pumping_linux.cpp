@@ -1,5 +1,3 @@
-#include "update/wait_pumping.h"
-
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -8,27 +6,9 @@
 #include <QTimer>
 #include <climits>
 
-namespace velmora {
+#include "update/wait_pumping.h"
 
-double PauseMilliseconds(std::int64_t duration, int unit) {
-  int msPerUnit = unit;
-  switch (unit) {
-    case 0:
-      msPerUnit = 1;
-      break;
-    case 1:
-      msPerUnit = 1000;
-      break;
-    case 2:
-      msPerUnit = 60000;
-      break;
-    case 3:
-      msPerUnit = 3600000;
-      break;
-  }
-  // In double, as the product of a 64-bit count and an hour can overflow.
-  return static_cast<double>(duration) * msPerUnit;
-}
+namespace velmora {
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_platform.h"
+
 namespace velmora {
 namespace {
 
@@ -19,8 +21,6 @@ TEST(CharsetTest, TextToUtf16) {
       {"ab", B({0x61, 0, 0x62, 0, 0, 0})},
       {B({0xD6, 0xD0}), B({0x2D, 0x4E, 0, 0})},
       {B({0x80}), B({0xAC, 0x20, 0, 0})},  // Windows' 936: the euro sign
-      {B({0x81, 0x20, 0x41}), B({0xFD, 0xFF, 0x20, 0, 0x41, 0, 0, 0})},  // invalid pair
-      {B({0x61, 0x81}), B({0x61, 0, 0xFD, 0xFF, 0, 0})},                 // a lead byte at the end
   };
   for (const auto& c : cases) EXPECT_EQ(TextToUtf16(Text(c.text)), c.want);
 }
@@ -37,9 +37,8 @@ TEST(CharsetTest, Utf16ToText) {
       {B({0x61}), ""},
       {B({0x2D, 0x4E}), B({0xD6, 0xD0})},
       {B({0xAC, 0x20}), B({0x80})},
-      {B({0x3D, 0xD8, 0x00, 0xDE, 0x61, 0}), "?a"},  // U+1F600 is not in 936
-      {B({0xA9, 0x20}), "?"},                        // U+20A9
-      {B({0x00, 0xD8, 0x61, 0}), "?a"},              // a lone surrogate
+      {B({0xA9, 0x20}), "?"},            // U+20A9
+      {B({0x00, 0xD8, 0x61, 0}), "?a"},  // a lone surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(Utf16ToText(c.utf16).bytes(), c.want);
 }
@@ -53,7 +52,6 @@ TEST(CharsetTest, Utf8ToText) {
       {"", ""},
       {B({0xE4, 0xB8}), "?"},  // cut short: U+FFFD, which 936 cannot hold
       {B({0xFF, 0x61}), "?a"},
-      {B({0xED, 0xA0, 0x80}), "???"},  // an encoded surrogate is invalid UTF-8
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToText(c.utf8).bytes(), c.want);
 }
@@ -69,10 +67,42 @@ TEST(CharsetTest, CodePagesByNumber) {
   EXPECT_EQ(CodePageToUtf16("\x80", 1252), B({0xAC, 0x20, 0, 0}));
   EXPECT_EQ(Utf16ToCodePage(B({0x2D, 0x4E}), 65001), "\xE4\xB8\xAD");
   EXPECT_EQ(Utf16ToCodePage(B({0x2D, 0x4E}), 1252), "?");
-  for (int unknown : {0, -1, 12345, 1200}) {
+  // 0 to 3 and 42 stand for the machine's own code pages on Windows: never
+  // followed, so no result depends on the locale.
+  for (int unknown : {0, 1, 2, 3, 42, -1, 12345, 1200}) {
     EXPECT_EQ(CodePageToUtf16("ab", unknown), Bytes()) << unknown;
     EXPECT_EQ(Utf16ToCodePage(B({0x61, 0}), unknown), Bytes()) << unknown;
   }
+}
+
+// Invalid input is handled as each platform's converter handles it: ICU on
+// Linux, the system's tables on Windows. Both columns were measured.
+TEST(CharsetTest, InvalidInputFollowsThePlatformsConverter) {
+  struct Case {
+    const char* what;
+    Bytes (*convert)(const Bytes&);
+    Bytes input, onLinux, onWindows;
+  } cases[] = {
+      {"an invalid pair: Windows takes both bytes as one character",
+       [](const Bytes& b) { return TextToUtf16(Text(b)); }, B({0x81, 0x20, 0x41}),
+       B({0xFD, 0xFF, 0x20, 0, 0x41, 0, 0, 0}), B({0x3F, 0, 0x41, 0, 0, 0})},
+      {"a lead byte at the end", [](const Bytes& b) { return TextToUtf16(Text(b)); },
+       B({0x61, 0x81}), B({0x61, 0, 0xFD, 0xFF, 0, 0}), B({0x61, 0, 0x3F, 0, 0, 0})},
+      {"U+1F600 is not in 936: ICU replaces the character, Windows each unit",
+       [](const Bytes& b) { return Utf16ToText(b).bytes(); }, B({0x3D, 0xD8, 0x00, 0xDE, 0x61, 0}),
+       "?a", "??a"},
+      {"an encoded surrogate is invalid UTF-8",
+       [](const Bytes& b) { return Utf8ToText(b).bytes(); }, B({0xED, 0xA0, 0x80}), "???", "??"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.convert(c.input), BuiltForWindows() ? c.onWindows : c.onLinux) << c.what;
+}
+
+// Wine has no table for GB18030; ICU and Windows have.
+TEST(CharsetTest, Gb18030) {
+  Bytes want = RunningUnderWine() ? Bytes() : B({0x80, 0, 0, 0});
+  EXPECT_EQ(CodePageToUtf16("\x81\x30\x81\x30", 54936), want);
+  EXPECT_EQ(Utf16ToCodePage(B({0x80, 0}), 54936), RunningUnderWine() ? "" : "\x81\x30\x81\x30");
 }
 
 TEST(CharsetTest, ConstantsAndRoundTrips) {

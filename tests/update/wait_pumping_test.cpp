@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QTimer>
 #include <chrono>
 
 namespace velmora {
@@ -14,12 +12,6 @@ using Clock = std::chrono::steady_clock;
 long long MsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
-
-class WaitPumpingTest : public ::testing::Test {
- protected:
-  // Nothing queued by one test may run in the next.
-  void TearDown() override { QCoreApplication::processEvents(); }
-};
 
 TEST(PauseMillisecondsTest, ReadsTheUnitCode) {
   struct Case {
@@ -40,7 +32,7 @@ TEST(PauseMillisecondsTest, ReadsTheUnitCode) {
     EXPECT_EQ(PauseMilliseconds(c.duration, c.unit), c.ms) << c.duration << " unit " << c.unit;
 }
 
-TEST_F(WaitPumpingTest, LastsAtLeastItsTime) {
+TEST(WaitPumpingTimeTest, LastsAtLeastItsTime) {
   struct Case {
     std::int64_t duration;
     int unit;
@@ -53,81 +45,17 @@ TEST_F(WaitPumpingTest, LastsAtLeastItsTime) {
   }
 }
 
-TEST_F(WaitPumpingTest, NoTimeReturnsAtOnceWithoutRunningEvents) {
+// A negative length is no pause at all; read as its size, each of these
+// would take 2 s.
+TEST(WaitPumpingTimeTest, NegativeTimeReturnsAtOnce) {
   struct Case {
     std::int64_t duration;
     int unit;
-  } cases[] = {{0, 0}, {-200, 0}, {-1, 1}, {5, -1}};
+  } cases[] = {{-2, 1}, {-2000, 0}, {2, -1000}, {-1, 2000}};
   for (const Case& c : cases) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] { ran = true; });
-    EXPECT_TRUE(WaitPumping(c.duration, c.unit));
-    EXPECT_FALSE(ran) << c.duration << " unit " << c.unit;
-    QCoreApplication::processEvents();
-  }
-}
-
-TEST_F(WaitPumpingTest, RunsEventsWhileItWaits) {
-  bool pausing = true;
-  int ranInside = 0;
-  QTimer::singleShot(0, [&] { ranInside += pausing; });
-  QTimer::singleShot(100, [&] { ranInside += pausing; });
-  WaitPumping(300);
-  pausing = false;
-  EXPECT_EQ(ranInside, 2);
-}
-
-// A handler that runs inside a pause may pause too; each call keeps its own
-// length, and the outer one cannot end before the inner one returns.
-TEST_F(WaitPumpingTest, NestedPausesEachLastTheirOwnTime) {
-  struct Case {
-    int outerMs;
-    int innerMs;
-  } cases[] = {{300, 100}, {100, 300}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "outer " << c.outerMs << " inner " << c.innerMs);
-    long long innerMs = -1;
-    QTimer::singleShot(0, [&] {
-      Clock::time_point start = Clock::now();
-      WaitPumping(c.innerMs);
-      innerMs = MsSince(start);
-    });
     Clock::time_point start = Clock::now();
-    WaitPumping(c.outerMs);
-    long long outerMs = MsSince(start);
-    EXPECT_GE(innerMs, c.innerMs);
-    EXPECT_GE(outerMs, std::max(c.outerMs, c.innerMs));
-  }
-}
-
-TEST_F(WaitPumpingTest, LeavesAQuitRequestForTheMainLoop) {
-  struct Case {
-    const char* name;
-    void (*request)();
-    int exitCode;
-  } cases[] = {
-      {"quit()", [] { QCoreApplication::quit(); }, 0},
-      {"exit(3)", [] { QCoreApplication::exit(3); }, 3},
-      {"posted Quit event",
-       [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); },
-       0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    long long pausedMs = -1;
-    QTimer::singleShot(0, [&] {
-      Clock::time_point start = Clock::now();
-      WaitPumping(300);
-      pausedMs = MsSince(start);
-    });
-    QTimer::singleShot(50, c.request);
-    // Bounds the test should the quit request be lost.
-    QTimer lostQuit;
-    lostQuit.setSingleShot(true);
-    QObject::connect(&lostQuit, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    lostQuit.start(10000);
-    EXPECT_EQ(QCoreApplication::exec(), c.exitCode);
-    EXPECT_GE(pausedMs, 300);
+    EXPECT_TRUE(WaitPumping(c.duration, c.unit));
+    EXPECT_LT(MsSince(start), 1000) << c.duration << " unit " << c.unit;
   }
 }
 

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds Velmora for Windows with mingw-w64, both architectures, and runs the
+# x86_64 tests under Wine in a fresh prefix. The i686 build is compiled and
+# linked only: this machine cannot run 32-bit code, and a wine64-only setup
+# ends a 32-bit executable silently with exit code 0.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=${JOBS:-$(nproc)}
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+started=$SECONDS
+stage() { echo "test-windows: $1 ($((SECONDS - started)) s)"; }
+
+# Wine reads these during the build too: test discovery runs the executables.
+export WINEPREFIX="$PWD/build-win64/wineprefix"
+export WINEDEBUG=-all
+export LANG=C.UTF-8
+# No Mono or Gecko installer prompts while the prefix is made.
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+
+# A fresh prefix every run, so every run starts from the same system.
+"$wineserver" -k >/dev/null 2>&1 || true
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+# One server, kept warm for the whole run. It keeps its caller's output
+# open, so its own output goes nowhere.
+"$wineserver" -p >/dev/null 2>&1
+trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
+"$wine" wineboot -i >/dev/null 2>&1
+# A crash ends the process instead of keeping it alive behind a dialog.
+"$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+stage "fresh Wine prefix ready"
+
+cmake -S . -B build-win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON
+cmake --build build-win64 -j "$jobs"
+stage "x86_64 built"
+(cd build-win64 && ctest --output-on-failure -j "$jobs" --timeout 300)
+stage "x86_64 tests passed under Wine"
+
+cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON
+cmake --build build-win32 -j "$jobs"
+stage "i686 built (never run)"
+
+# Static runtime: every executable imports system DLLs only. A mingw runtime
+# DLL (libstdc++, libgcc, libwinpthread, ...) would be missing on a user's
+# machine.
+bad=0
+while IFS= read -r exe; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+  if grep -qi '^lib' <<<"$dlls"; then
+    echo "test-windows: $exe needs a non-system DLL:" $(grep -i '^lib' <<<"$dlls") >&2
+    bad=1
+  fi
+done < <(find build-win64 build-win32 -name '*.exe' -not -path '*/wineprefix/*')
+((bad == 0))
+stage "imports checked: system DLLs only"
