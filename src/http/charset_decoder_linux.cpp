@@ -1,11 +1,10 @@
-#include "http/charset_decoder.h"
-
 #include <unicode/ucnv.h>
 
 #include <array>
 #include <memory>
 
 #include "http/ascii_case.h"
+#include "http/charset_decoder.h"
 
 namespace velmora {
 
@@ -54,8 +53,10 @@ bool DecodeFromCharset(const Bytes& body, const Text& charset, Text& decoded) {
     status = U_ZERO_ERROR;
     ucnv_toUnicode(from.get(), &unitsEnd, units.data() + units.size(), &source, sourceEnd, nullptr,
                    true, &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) status = U_ZERO_ERROR;
-    else done = true;
+    if (status == U_BUFFER_OVERFLOW_ERROR)
+      status = U_ZERO_ERROR;
+    else
+      done = true;
     if (U_FAILURE(status)) break;
     const UChar* unit = units.data();
     // A byte-order mark opens the text; it is not part of it.

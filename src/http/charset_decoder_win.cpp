@@ -1,12 +1,11 @@
-#include "http/charset_decoder.h"
-
-#include <windows.h>
 #include <mlang.h>
+#include <windows.h>
 
 #include <optional>
 #include <string>
 
 #include "http/ascii_case.h"
+#include "http/charset_decoder.h"
 #include "http/com_dispatch.h"
 #include "http/win32_wide.h"
 

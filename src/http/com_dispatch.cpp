@@ -122,8 +122,7 @@ Variant Dispatch::Get(const wchar_t* name, std::initializer_list<Variant> argume
   std::vector<VARIANT> values;
   for (auto it = reversed.rbegin(); it != reversed.rend(); ++it) values.push_back(*it->get());
   DISPPARAMS parameters{values.data(), nullptr, static_cast<UINT>(values.size()), 0};
-  if (FAILED(Invoke(object_, id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, parameters,
-                    result.get())))
+  if (FAILED(Invoke(object_, id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, parameters, result.get())))
     return Variant();
   return result;
 }

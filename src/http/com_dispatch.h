@@ -2,8 +2,8 @@
 // Late-bound COM automation: objects driven by name through IDispatch.
 // Nothing here raises: a failed call gives an empty object or value.
 
-#include <windows.h>
 #include <oaidl.h>
+#include <windows.h>
 
 #include <initializer_list>
 #include <string>

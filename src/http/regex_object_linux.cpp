@@ -1,5 +1,3 @@
-#include "http/regex_object.h"
-
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "http/icu_text.h"
+#include "http/regex_object.h"
 #include "text/search.h"
 #include "text/text_ops.h"
 

@@ -1,6 +1,5 @@
-#include "http/regex_object.h"
-
 #include "http/com_dispatch.h"
+#include "http/regex_object.h"
 #include "http/win32_wide.h"
 #include "text/search.h"
 #include "text/text_ops.h"
@@ -68,9 +67,7 @@ bool RegexObject::Search(const Text& pattern, const Text& subject, bool caseSens
   return static_cast<bool>(s.matches);
 }
 
-Text RegexObject::GetPattern() const {
-  return WideToText(state_->engine.Get(L"Pattern").Text());
-}
+Text RegexObject::GetPattern() const { return WideToText(state_->engine.Get(L"Pattern").Text()); }
 
 Text RegexObject::ReplaceMatches(const Text& replacement) const {
   const State& s = *state_;
@@ -91,8 +88,7 @@ Text RegexObject::SubMatchText(int matchIndex, int subMatchIndex, int* position)
   Dispatch match = state_->Match(matchIndex);
   Dispatch groups(match.Get(L"SubMatches"));
   Variant group = groups.Get(L"Item", {Variant(static_cast<long>(subMatchIndex) - 1)});
-  if (!groups || subMatchIndex < 1 || subMatchIndex > groups.Get(L"Count").Number())
-    return Text();
+  if (!groups || subMatchIndex < 1 || subMatchIndex > groups.Get(L"Count").Number()) return Text();
   Text text = WideToText(group.Text());  // a group that took no part is empty
   if (position) *position = state_->Position(text, match);
   return text;

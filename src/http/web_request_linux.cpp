@@ -1,5 +1,3 @@
-#include "http/web_request.h"
-
 #include <utility>
 
 #include "http/curl_options.h"
@@ -7,6 +5,7 @@
 #include "http/exchange.h"
 #include "http/request_headers.h"
 #include "http/url_parts.h"
+#include "http/web_request.h"
 #include "sys/curl_handles.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
-#include "http/web_request.h"
-
+#include <algorithm>
 #include <array>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +10,7 @@
 #include "http/process_events.h"
 #include "http/request_headers.h"
 #include "http/url_parts.h"
+#include "http/web_request.h"
 #include "http/win32_wide.h"
 #include "http/winhttp_api.h"
 
@@ -84,6 +85,41 @@ bool SetOption(const WinHttpApi& api, HINTERNET request, DWORD option, DWORD val
   return api.SetOption(request, option, &value, sizeof value);
 }
 
+// The composed block as WinHTTP takes it: an empty line (a cookie line
+// added to an empty block starts with one) would end the block for it.
+std::wstring HeaderLines(const Text& block) {
+  std::wstring wide = TextToWide(block);
+  std::wstring lines;
+  for (std::size_t start = 0; start < wide.size();) {
+    std::size_t end = std::min(wide.find(L"\r\n", start), wide.size());
+    if (end > start) lines.append(wide, start, end - start).append(L"\r\n");
+    start = end + 2;
+  }
+  if (!lines.empty() && !block.view().ends_with("\r\n")) lines.resize(lines.size() - 2);
+  return lines;
+}
+
+// Whether the answer stated a longer body than came: Wine's WinHTTP reports
+// a connection closed early as the body's end. HEAD answers state the
+// length of a body they do not carry.
+bool CutShort(const std::wstring& headers, std::size_t received, int method) {
+  if (method == kHttpHead) return false;
+  for (std::size_t start = 0; start < headers.size();) {
+    std::size_t end = std::min(headers.find(L"\r\n", start), headers.size());
+    std::wstring_view line(headers.data() + start, end - start);
+    constexpr std::wstring_view kName = L"content-length:";
+    if (line.size() > kName.size() &&
+        std::equal(kName.begin(), kName.end(), line.begin(), [](wchar_t a, wchar_t b) {
+          return a == (b >= L'A' && b <= L'Z' ? b + 32 : b);
+        })) {
+      unsigned long long stated = std::wcstoull(line.data() + kName.size(), nullptr, 10);
+      return received < stated;
+    }
+    start = end + 2;
+  }
+  return false;
+}
+
 // The raw header block, or nothing when it cannot be read. The first call
 // only learns the size.
 std::optional<std::wstring> RawHeaders(const WinHttpApi& api, HINTERNET request) {
@@ -111,10 +147,10 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
   if (!target) return Fail(response, kAddress);
 
   std::wstring proxy = ProxyName(request.proxy, target->secure);
-  WinHttpHandle session(api, api.Open(nullptr,
-                                      proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY
-                                                    : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
-                                      proxy.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
+  WinHttpHandle session(
+      api, api.Open(nullptr,
+                    proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
+                    proxy.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return Fail(response, kSession);
   int timeout = TimeoutMilliseconds(request.timeoutSeconds);
   if (!api.SetTimeouts(session.get(), timeout, timeout, timeout, timeout))
@@ -128,6 +164,10 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
                            target->secure ? WINHTTP_FLAG_SECURE : 0));
   if (!exchange) return Fail(response, kRequest);
   HINTERNET handle = exchange.get();
+  // The receive time-out bounds the wait for the answer's headers as well;
+  // Wine's WinHTTP keeps a separate 90 s for that unless told.
+  if (!SetOption(api, handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, timeout))
+    return Fail(response, kTimeouts);
 
   if (!SetCredentials(api, handle, WINHTTP_AUTH_TARGET_SERVER, request.userName,
                       request.password) ||
@@ -151,7 +191,7 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
 
   // WinHTTP refuses an empty block (invalid parameter): a request without
   // header lines of its own is no failure.
-  std::wstring block = TextToWide(ComposeRequestHeaders(request));
+  std::wstring block = HeaderLines(ComposeRequestHeaders(request));
   if (!api.AddRequestHeaders(handle, block.c_str(), static_cast<DWORD>(block.size()),
                              WINHTTP_ADDREQ_FLAG_ADD) &&
       !block.empty())
@@ -194,6 +234,7 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
     ProcessPendingEvents();
     return Text();
   }
+  broken = broken || CutShort(*headers, received.size(), request.method);
   return FinishExchange(request, response, WideToText(*headers), std::move(received), broken);
 }
 
