@@ -16,6 +16,7 @@
 #include "http/process_events.h"
 #include "http/win32_wide.h"
 #include "sys/shell_open.h"
+#include "sys/win32_message_pump.h"
 #include "update/update_check.h"
 
 namespace velmora {
@@ -186,7 +187,7 @@ bool Win32MainWindow::Create() {
 
   // While a request works through its answer, the window keeps handling
   // messages: the timer ticks and a second click can nest.
-  SetProcessEventsHook(&PumpPendingMessages);
+  SetProcessEventsHook(&DispatchPendingMessages);
   SetTimer(window_, kProgressTimer, kTimerMs, nullptr);
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
@@ -334,18 +335,6 @@ void Win32MainWindow::ShowUpdateNotice(const Text& message) {
 }
 
 void Win32MainWindow::ExitProgram() { std::exit(0); }  // the registered exit clean-up runs
-
-void PumpPendingMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
 
 int RunMessageLoop() {
   MSG message;

@@ -76,10 +76,6 @@ class Win32MainWindow final : public WindowView, public UpdateUi {
   bool painted_ = false;
 };
 
-// Dispatches the thread's pending messages, then returns. A quit request met
-// on the way is left in the queue for the message loop.
-void PumpPendingMessages();
-
 // The message loop: runs until WM_QUIT; returns its exit code.
 int RunMessageLoop();
 

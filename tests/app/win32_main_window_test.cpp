@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cwctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 
 #include "app/win32_message_box.h"
 #include "recording_opener.h"
+#include "test_platform.h"
+#include "update/wait_pumping.h"
 
 namespace velmora {
 namespace {
@@ -207,6 +210,22 @@ TEST_F(Win32MainWindowTest, ControlsStandAtTheirPlaces) {
   EXPECT_EQ(SendMessageW(slider, TBM_GETNUMTICS, 0, 0), 100);
 }
 
+// The manifest in the resources asks for common controls 6 (the trackbar's
+// look and the controls' themes come from them): comctl32 then comes from the
+// side-by-side assembly, not from the system folder.
+TEST_F(Win32MainWindowTest, CommonControlsSixAreInUse) {
+  auto window = Open();
+  HMODULE controls = GetModuleHandleW(L"comctl32.dll");
+  ASSERT_NE(controls, nullptr);
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(controls, path, MAX_PATH);
+  std::wstring lower(path);
+  for (wchar_t& c : lower) c = static_cast<wchar_t>(towlower(c));
+  EXPECT_NE(lower.find(L"microsoft.windows.common-controls_6595b64144ccf1df_6.0."),
+            std::wstring::npos)
+      << std::string(lower.begin(), lower.end());
+}
+
 TEST_F(Win32MainWindowTest, TabVisitsTheButtonsAndEditBoxesOnly) {
   auto window = Open();
   SetFocus(window->Control(Id::kInput));
@@ -223,6 +242,22 @@ TEST_F(Win32MainWindowTest, TabVisitsTheButtonsAndEditBoxesOnly) {
                                Id::kOutput, Id::kPlayButton,     Id::kBrowserButton};
   EXPECT_EQ(visited, expected);
   EXPECT_EQ(GetDlgCtrlID(GetFocus()), Id::kInput);  // and round again
+}
+
+// The update check's pauses and a request's event processing take messages
+// off the queue in loops of their own: the keys keep their meaning there.
+TEST_F(Win32MainWindowTest, TabAndEscapeWorkInsideAPause) {
+  auto window = Open();
+  HWND handle = window->handle();
+  HWND input = window->Control(Id::kInput);
+  SetFocus(input);
+  PostMessageW(input, WM_KEYDOWN, VK_TAB, 0);
+  WaitPumping(300);
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), Id::kHomePageButton);
+  PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+  WaitPumping(300);
+  // Hiding a framed window without a window manager takes Wine about 2 s.
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(handle); }, 10000));
 }
 
 TEST_F(Win32MainWindowTest, EscapeClosesTheWindow) {
@@ -336,7 +371,9 @@ TEST_F(Win32MainWindowTest, UpdateNoticeIsOwnedByTheWindowWithTheInformationIcon
 // The browser buttons reach the desktop's opener through ShellExecuteW; under
 // Wine, winebrowser passes the address on to the host's xdg-open.
 TEST_F(Win32MainWindowTest, BrowserButtonsOpenWebAddressesOnly) {
+  if (!RunningUnderWine()) GTEST_SKIP() << "the recording opener stands behind Wine's winebrowser";
   RecordingOpener opener;
+  ASSERT_FALSE(opener.directory().empty()) << "the test run names no recording opener";
   auto window = Open(Text("www.kuwo.cn"));
   HWND output = window->Control(Id::kOutput);
   HWND browser = window->Control(Id::kBrowserButton);
