@@ -7,12 +7,13 @@
 namespace velmora {
 
 // GETs an http or https address over HTTP/1.0 with "Accept: */*" and a fixed
-// user agent; the fragment is not sent, redirects are followed (up to 10) and
-// certificates are checked against the system's trust store. The proxy
-// variables of the environment apply, as the desktop's own settings would.
-// Returns the body whatever the status, the bytes received so far when the
-// transfer breaks off, and nothing when it cannot start or the link is dead.
-// Blocks for at most a few seconds: 2 s to connect, 2 s without data, 5 s in all.
+// user agent; the fragment is not sent, redirects are followed (by the
+// platform's client, to http and https only) and certificates are checked
+// against the system's trust store. The system's proxy settings apply (on
+// Linux the proxy variables of the environment). Returns the body whatever
+// the status, the bytes received so far when the transfer breaks off, and
+// nothing when it cannot start, the link is dead or the page exceeds 4 MiB.
+// Blocks for at most 2 s.
 Bytes HttpRead(const Text& address);
 
 }  // namespace velmora

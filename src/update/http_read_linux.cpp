@@ -1,20 +1,33 @@
-#include "update/http_read.h"
+#include <cstddef>
+#include <utility>
 
 #include "sys/curl_handles.h"
+#include "update/http_read.h"
 
 namespace velmora {
 
 namespace {
 
-// The read blocks the window, so a dead or black-holed network must cost
-// little: three attempts stay under 20 s even in the worst case, and a
-// black-holed host costs about 6 s.
+// The read blocks the window, so a dead, black-holed or endless server must
+// cost little: each attempt ends after 2 s whatever the server does, and no
+// real update page comes near 4 MiB.
 constexpr long kConnectTimeoutMs = 2000;
 constexpr long kStallSeconds = 2;
-constexpr long kWholeReadMs = 5000;
+constexpr long kWholeReadMs = 2000;
+constexpr std::size_t kSizeCap = 4 << 20;
 
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-  static_cast<Bytes*>(body)->append(data, size * count);
+struct Body {
+  Bytes bytes;
+  bool overCap = false;
+};
+
+size_t AppendBody(char* data, size_t size, size_t count, void* context) {
+  auto& body = *static_cast<Body*>(context);
+  if (body.bytes.size() + size * count > kSizeCap) {
+    body.overCap = true;
+    return 0;  // curl ends the transfer
+  }
+  body.bytes.append(data, size * count);
   return size * count;
 }
 
@@ -42,13 +55,14 @@ Bytes HttpRead(const Text& address) {
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, kWholeReadMs);
-  Bytes body;
+  Body body;
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
   // Whatever went wrong, the body holds what arrived before it: nothing when
-  // the transfer never started, the bytes so far when it broke off.
+  // the transfer never started, the bytes so far when it broke off. A page
+  // over the cap is no page at all.
   curl_easy_perform(c);
-  return body;
+  return body.overCap ? Bytes() : std::move(body.bytes);
 }
 
 }  // namespace velmora

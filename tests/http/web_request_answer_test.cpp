@@ -10,7 +10,7 @@
 #include "http/process_events.h"
 #include "http/web_request.h"
 #include "loopback_server.h"
-#include "running_under_wine.h"
+#include "test_platform.h"
 #include "text/charset.h"
 #include "text_printer.h"
 
