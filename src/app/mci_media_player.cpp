@@ -15,14 +15,20 @@ bool Send(const std::wstring& command) {
   return mciSendStringW(command.c_str(), nullptr, 0, nullptr) == 0;
 }
 
-// A numeric status item of the open medium; -1 when MCI gives none.
-long long Status(const std::wstring& alias, const wchar_t* item) {
+// A status item of the open medium; empty when MCI gives none.
+std::wstring Status(const std::wstring& alias, const wchar_t* item) {
   wchar_t answer[64] = {};
   std::wstring command = L"status " + alias + L" " + item;
-  if (mciSendStringW(command.c_str(), answer, ARRAYSIZE(answer), nullptr) != 0) return -1;
+  if (mciSendStringW(command.c_str(), answer, ARRAYSIZE(answer), nullptr) != 0) return {};
+  return answer;
+}
+
+// A numeric status item; -1 when MCI gives none.
+long long NumericStatus(const std::wstring& alias, const wchar_t* item) {
+  std::wstring answer = Status(alias, item);
   wchar_t* end = nullptr;
-  long long value = std::wcstoll(answer, &end, 10);
-  return end == answer ? -1 : value;
+  long long value = std::wcstoll(answer.c_str(), &end, 10);
+  return end == answer.c_str() ? -1 : value;
 }
 
 }  // namespace
@@ -50,6 +56,7 @@ std::wstring MciMediaPlayer::DeviceTypeFor(const std::wstring& address) {
 void MciMediaPlayer::Close() {
   if (opened_) Send(L"close " + alias_);
   opened_ = false;
+  played_ = false;
 }
 
 bool MciMediaPlayer::MediaOpen(const Text& address) {
@@ -67,18 +74,23 @@ bool MciMediaPlayer::MediaPlay(int fromMs) {
   if (!opened_) return false;
   std::wstring command = L"play " + alias_;
   if (fromMs >= 0) command += L" from " + std::to_wstring(fromMs);
-  return Send(command);
+  played_ = Send(command);
+  return played_;
 }
 
 int MciMediaPlayer::MediaLengthMs() {
   if (!opened_) return 0;
-  long long length = Status(alias_, L"length");
+  long long length = NumericStatus(alias_, L"length");
   return length < 0 || length > 0x7FFFFFFF ? 0 : static_cast<int>(length);
 }
 
 int MciMediaPlayer::MediaPosition() {
   if (!opened_) return -1;
-  long long position = Status(alias_, L"position");
+  // Nothing stops a medium that plays but its end: stopped after a play, it
+  // has played to its end. Windows then reports the length as the position;
+  // Wine's MCI reports 0.
+  if (played_ && Status(alias_, L"mode") == L"stopped") return MediaLengthMs();
+  long long position = NumericStatus(alias_, L"position");
   return position < 0 || position > 0x7FFFFFFF ? -1 : static_cast<int>(position);
 }
 

@@ -34,6 +34,7 @@ class MciMediaPlayer final : public MediaPlayer {
 
   std::wstring alias_;
   bool opened_ = false;
+  bool played_ = false;  // a play was started since the medium was opened
 };
 
 }  // namespace velmora

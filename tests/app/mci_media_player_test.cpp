@@ -80,9 +80,10 @@ TEST(MciMediaPlayerTest, PlaysALocalFileAndReportsLengthAndPosition) {
   EXPECT_TRUE(WaitUntil([&] { return player.MediaPosition() >= 300; }, 3000))
       << "position " << player.MediaPosition();
   // Played to its end, the position stays at the length.
-  EXPECT_TRUE(
-      WaitUntil([&] { return player.MediaPosition() >= player.MediaLengthMs() - 50; }, 5000))
+  EXPECT_TRUE(WaitUntil([&] { return player.MediaPosition() == player.MediaLengthMs(); }, 5000))
       << "position " << player.MediaPosition();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(player.MediaPosition(), player.MediaLengthMs());
 }
 
 TEST(MciMediaPlayerTest, PlaysFromAPositionAndAgainAfterTheEnd) {
