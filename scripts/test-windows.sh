@@ -81,6 +81,6 @@ while IFS= read -r exe; do
     echo "test-windows: $exe needs a non-system DLL:" $(grep -i '^lib' <<<"$dlls") >&2
     bad=1
   fi
-done < <(find build-win64 build-win32 -name '*.exe' -not -path '*/wineprefix/*')
+done < <(find build-win64 build-win32 -name '*.exe' -not -path '*/wineprefix/*' -not -path '*/CMakeFiles/*')
 ((bad == 0))
 stage "imports checked: system DLLs only"
