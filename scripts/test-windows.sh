@@ -66,8 +66,9 @@ stage "x86_64 built"
   ctest --output-on-failure -j "$jobs" --timeout 300)
 stage "x86_64 tests passed under Wine"
 
+# The program and its libraries; no tests, since none could run.
 cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF
 cmake --build build-win32 -j "$jobs"
 stage "i686 built (never run)"
 

@@ -100,10 +100,12 @@ std::wstring HeaderLines(const Text& block) {
 }
 
 // Whether the answer stated a longer body than came: Wine's WinHTTP reports
-// a connection closed early as the body's end. HEAD answers state the
-// length of a body they do not carry.
+// a connection closed early as the body's end. Answers to HEAD, 204 and 304
+// state the length of a body they do not carry.
 bool CutShort(const std::wstring& headers, std::size_t received, int method) {
-  if (method == kHttpHead) return false;
+  std::size_t blank = headers.find(L' ');
+  std::wstring status = blank == std::wstring::npos ? L"" : headers.substr(blank + 1, 3);
+  if (method == kHttpHead || status == L"204" || status == L"304") return false;
   for (std::size_t start = 0; start < headers.size();) {
     std::size_t end = std::min(headers.find(L"\r\n", start), headers.size());
     std::wstring_view line(headers.data() + start, end - start);
@@ -185,9 +187,14 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
           ? SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES)
           : SetOption(api, handle, WINHTTP_OPTION_ENABLE_FEATURE, WINHTTP_ENABLE_SSL_REVOCATION);
   if (!cookieOption) return FailAtOnce(response, kCookies);
-  if (request.noRedirect &&
-      !SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS))
-    return FailAtOnce(response, kRedirects);
+  // Windows refuses a redirect from https to plain http by default; Wine
+  // only when told. The answer is then the redirect itself.
+  bool redirectOption =
+      request.noRedirect
+          ? SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS)
+          : SetOption(api, handle, WINHTTP_OPTION_REDIRECT_POLICY,
+                      WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP);
+  if (!redirectOption) return FailAtOnce(response, kRedirects);
 
   // WinHTTP refuses an empty block (invalid parameter): a request without
   // header lines of its own is no failure.

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "loopback_server.h"
-#include "test_platform.h"
+#include "running_under_wine.h"
 
 namespace velmora {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "loopback_server.h"
 #include "recording_opener.h"
-#include "test_platform.h"
+#include "running_under_wine.h"
 
 namespace velmora {
 namespace {

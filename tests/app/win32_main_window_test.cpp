@@ -15,7 +15,7 @@
 
 #include "app/win32_message_box.h"
 #include "recording_opener.h"
-#include "test_platform.h"
+#include "running_under_wine.h"
 #include "update/wait_pumping.h"
 
 namespace velmora {

@@ -10,7 +10,7 @@
 #include "http/process_events.h"
 #include "http/web_request.h"
 #include "loopback_server.h"
-#include "test_platform.h"
+#include "running_under_wine.h"
 #include "text/charset.h"
 #include "text_printer.h"
 
@@ -50,6 +50,9 @@ TEST(WebRequestAnswerTest, ReturnsStatusHeaderBlockAndBody) {
        "HTTP/1.1 404 Nothing Here\r\nContent-Length: 4\r\n\r\n", "gone", "gone"},
       {"the result stops at a zero byte", std::string("HTTP/1.1 200 OK\r\n\r\nab\0cd", 24),
        "200 OK", "HTTP/1.1 200 OK\r\n\r\n", Bytes("ab\0cd", 5), "ab"},
+      {"304 states a length but carries no body",
+       "HTTP/1.1 304 Not Modified\r\nContent-Length: 10\r\n\r\n", "304 Not Modified",
+       "HTTP/1.1 304 Not Modified\r\nContent-Length: 10\r\n\r\n", "", ""},
       {"bare LF line ends come back as CRLF", "HTTP/1.1 200 OK\nX-A: 1\n\nbody", "200 OK",
        "HTTP/1.1 200 OK\r\nX-A: 1\r\n\r\n", "body", "body"},
   };

@@ -6,7 +6,7 @@
 
 #include "http/web_request.h"
 #include "loopback_server.h"
-#include "test_platform.h"
+#include "running_under_wine.h"
 #include "text/charset.h"
 #include "text_printer.h"
 

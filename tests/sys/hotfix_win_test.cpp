@@ -2,7 +2,7 @@
 #include <objbase.h>
 
 #include "sys/hotfix.h"
-#include "test_platform.h"
+#include "running_under_wine.h"
 
 namespace velmora {
 namespace {

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "sys/system_globals.h"
-#include "test_platform.h"
+#include "running_under_wine.h"
 
 namespace velmora {
 namespace {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "test_platform.h"
+#include "build_platform.h"
+#include "running_under_wine.h"
 
 namespace velmora {
 namespace {
@@ -95,7 +96,7 @@ TEST(CharsetTest, InvalidInputFollowsThePlatformsConverter) {
        [](const Bytes& b) { return Utf8ToText(b).bytes(); }, B({0xED, 0xA0, 0x80}), "???", "??"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(c.convert(c.input), BuiltForWindows() ? c.onWindows : c.onLinux) << c.what;
+    EXPECT_EQ(c.convert(c.input), kBuiltForWindows ? c.onWindows : c.onLinux) << c.what;
 }
 
 // Wine has no table for GB18030; ICU and Windows have.

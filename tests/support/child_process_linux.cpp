@@ -1,5 +1,3 @@
-#include "child_process.h"
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -11,6 +9,8 @@
 
 #include <chrono>
 #include <thread>
+
+#include "child_process.h"
 
 extern char** environ;
 
@@ -34,14 +34,16 @@ bool Accepts(int port) {
   return connected;
 }
 
-bool Exited(pid_t pid) {
+bool Exited(long pid) {
   int status = 0;
-  return ::waitpid(pid, &status, WNOHANG) == pid;
+  return ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG) == pid;
 }
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, int port) {
+std::string HostPath(const std::string& linuxPath) { return linuxPath; }
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, int port) : port_(port) {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -50,7 +52,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, int port) {
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  int failed = ::posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ);
+  pid_t pid = -1;
+  int failed = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  pid_ = pid;
   posix_spawn_file_actions_destroy(&actions);
   if (failed) {
     pid_ = -1;
@@ -69,13 +73,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, int port) {
 
 ChildProcess::~ChildProcess() {
   if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
+  auto pid = static_cast<pid_t>(pid_);
+  ::kill(pid, SIGTERM);
   bool reaped = false;
   for (int i = 0; i < 100 && !(reaped = Exited(pid_)); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (!reaped) {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
   }
 }
 

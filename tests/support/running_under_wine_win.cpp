@@ -1,10 +1,8 @@
 #include <windows.h>
 
-#include "test_platform.h"
+#include "running_under_wine.h"
 
 namespace velmora {
-
-bool BuiltForWindows() { return true; }
 
 // Wine's ntdll exports its version; Windows' does not.
 bool RunningUnderWine() {

@@ -1,8 +1,6 @@
-#include "test_platform.h"
+#include "running_under_wine.h"
 
 namespace velmora {
-
-bool BuiltForWindows() { return false; }
 
 bool RunningUnderWine() { return false; }
 
