@@ -9,11 +9,11 @@
 namespace velmora {
 
 // Looks for "<meta ... charset=NAME" in the first 1024 bytes of body (up to
-// its first zero byte). When NAME is neither "gbk" nor "gb2312" (compared
-// exactly) and a converter knows it, returns all of body decoded from it, up
-// to the first zero character, with a leading byte-order mark dropped;
-// otherwise nothing, and the body stands as it is. Lets pending events run
-// once the pattern has been searched.
+// its first zero byte, past a UTF-8 byte-order mark). When NAME is neither
+// "gbk" nor "gb2312" (compared exactly) and the platform knows it, returns
+// all of body decoded from it (DecodeFromCharset); otherwise nothing, and
+// the body stands as it is. Lets pending events run once the pattern has
+// been searched.
 std::optional<Text> DecodeDeclaredCharset(const Bytes& body);
 
 }  // namespace velmora

@@ -50,12 +50,6 @@ bool SetSession(CURL* curl, const Text& proxy) {
   });
 }
 
-long TimeoutMilliseconds(int timeoutSeconds) {
-  std::int64_t seconds = timeoutSeconds > 0 ? timeoutSeconds : 30;
-  // In 64 bits, and capped, so that a huge count cannot wrap into a negative time-out.
-  return static_cast<long>(std::min<std::int64_t>(seconds * 1000, INT32_MAX));
-}
-
 bool SetConnectTimeout(CURL* curl, long milliseconds) {
   return curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, milliseconds) == CURLE_OK;
 }

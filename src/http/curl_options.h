@@ -14,9 +14,6 @@ namespace velmora {
 // HTTP/1.1 always; the named proxy, or none at all whatever the environment says.
 bool SetSession(CURL* curl, const Text& proxy);
 
-// The one time-out in milliseconds: timeoutSeconds of 0 or less means 30 s.
-long TimeoutMilliseconds(int timeoutSeconds);
-
 // Bounds connecting, resolve included; RunTransfer bounds the stalls.
 bool SetConnectTimeout(CURL* curl, long milliseconds);
 

@@ -1,16 +1,15 @@
 #pragma once
-// RegexObject: regular-expression searches over Text, on ICU, with the
-// results of the last search kept for reading.
+// RegexObject: regular-expression searches over Text, with the results of
+// the last search kept for reading. The engine is the platform's: ICU on
+// Linux, the "VBScript.RegExp" automation object on Windows (the object
+// initialises COM for its thread while it lives).
 //
 // Indexes taken are 1-based. Character indexes count UTF-16 units. "." never
 // matches a line break. Every read before a search, or after a search whose
-// pattern was rejected, gives the empty text or 0. The object is a plain
-// value: a copy holds the same results and is independent of the original.
+// pattern was rejected, gives the empty text or 0. A copy holds the same
+// results as the original and is independent of it.
 
-#include <unicode/unistr.h>
-
-#include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "text/text.h"
 
@@ -18,6 +17,11 @@ namespace velmora {
 
 class RegexObject {
  public:
+  RegexObject();
+  ~RegexObject();
+  RegexObject(const RegexObject& other);
+  RegexObject& operator=(const RegexObject& other);
+
   // True when the pattern could be run, whether or not it matched. global
   // false keeps the first match only. expandQuoteToken turns each "#引号" of
   // the pattern into a double quote first.
@@ -25,13 +29,13 @@ class RegexObject {
               bool multiline = true, bool global = true, bool expandQuoteToken = false);
 
   // The pattern of the last search, after any quote-token expansion.
-  Text GetPattern() const { return pattern_; }
+  Text GetPattern() const;
 
   // The subject of the last search with its matches (or its first one, when
   // not global) replaced; "$1" in the replacement stands for group 1.
   Text ReplaceMatches(const Text& replacement = Text()) const;
 
-  int MatchCount() const { return static_cast<int>(matches_.size()); }
+  int MatchCount() const;
 
   // The text of a match. position, when given and the match exists, gets
   // its 0-based byte offset in the subject, or -2 when it cannot be placed.
@@ -42,25 +46,8 @@ class RegexObject {
   int SubMatchCount() const;
 
  private:
-  struct Span {
-    int32_t start = -1;  // UTF-16 units; -1: the group took no part in the match
-    int32_t end = -1;
-  };
-  struct Match {
-    Span whole;
-    std::vector<Span> groups;
-  };
-
-  const Match* FindMatch(int matchIndex) const;
-  Text SpanText(const Span& span, int32_t firstIndex, int* position) const;
-
-  Text pattern_;
-  uint32_t flags_ = 0;
-  bool global_ = true;
-  bool ran_ = false;  // the last search compiled and ran
-  icu::UnicodeString subject_;
-  Text subjectText_;  // subject_ back in code page 936, where positions are placed
-  std::vector<Match> matches_;
+  struct State;  // the platform's engine and the last search's results
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace velmora

@@ -9,9 +9,11 @@ namespace velmora {
 const Text& FailureText(RequestFailure failure) {
   using enum RequestFailure;
   static const std::map<RequestFailure, Text> texts = {
+      {kPlatform, GbkText(u8"700 当前系统不支持WinHttp服务!")},
       {kAddress, GbkText(u8"701 解析URL地址失败!")},
       {kSession, GbkText(u8"702 创建WinHttp会话失败!")},
       {kTimeouts, GbkText(u8"705 设置超时时间失败!")},
+      {kConnection, GbkText(u8"703 创建WinHttp连接失败!")},
       {kRequest, GbkText(u8"704 创建WinHttp请求失败!")},
       {kCredentials, GbkText(u8"707 设置代理凭证失败!")},
       {kCertificates, GbkText(u8"忽略错误/证书错误  失败！")},

@@ -6,9 +6,11 @@
 namespace velmora {
 
 enum class RequestFailure {
+  kPlatform,      // 700: the HTTP client cannot be used here
   kAddress,       // 701: not an http or https address the transport accepts
   kSession,       // 702: no transfer handle, or the proxy refused as an option
   kTimeouts,      // 705
+  kConnection,    // 703: no connection handle
   kRequest,       // 704: address or verb refused as an option
   kCredentials,   // 707: server or proxy credentials
   kCertificates,  // unnumbered: ignoring certificate errors refused

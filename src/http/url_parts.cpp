@@ -1,5 +1,6 @@
 #include "http/url_parts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -53,8 +54,8 @@ std::optional<UrlParts> SplitUrl(const Text& url) {
   } else {
     parts.port = parts.secure ? 443 : 80;
   }
-  if (hostPort.empty()) return std::nullopt;
   parts.host = Text(hostPort);
+  if (!IsUsableEndpoint(parts.host, parts.port)) return std::nullopt;
 
   std::string_view object = rest.substr(authorityEnd);
   bool hasPath = !object.empty() && object.front() == '/';
@@ -62,23 +63,33 @@ std::optional<UrlParts> SplitUrl(const Text& url) {
   return parts;
 }
 
-std::string TransportUrl(const UrlParts& parts) {
+bool IsUsableEndpoint(const Text& host, int port) {
+  auto control = [](unsigned char byte) { return byte <= 0x20 || byte == 0x7F; };
+  return !host.empty() && std::ranges::none_of(host.view(), control) && port > 0 && port <= 65535;
+}
+
+std::string EscapedObjectName(const Text& objectName) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr std::string_view kUnsafe = "\"#<>[\\]^`{|}";
+  std::string escaped;
+  for (unsigned char byte : TextToUtf8(objectName)) {
+    if (byte <= 0x20 || byte >= 0x7F || kUnsafe.find(static_cast<char>(byte)) != kUnsafe.npos) {
+      escaped += '%';
+      escaped += kHex[byte >> 4];
+      escaped += kHex[byte & 0xF];
+    } else {
+      escaped += static_cast<char>(byte);
+    }
+  }
+  return escaped;
+}
+
+std::string TransportUrl(const UrlParts& parts) {
   std::string url = parts.secure ? "https://" : "http://";
   url += TextToUtf8(parts.host);
   url += ':';
   url += std::to_string(parts.port);
-  for (unsigned char byte : TextToUtf8(parts.objectName)) {
-    // "#" is no fragment here: it and all after it belong to the object name.
-    if (byte <= 0x20 || byte >= 0x7F || byte == '#') {
-      url += '%';
-      url += kHex[byte >> 4];
-      url += kHex[byte & 0xF];
-    } else {
-      url += static_cast<char>(byte);
-    }
-  }
-  return url;
+  return url + EscapedObjectName(parts.objectName);
 }
 
 }  // namespace velmora

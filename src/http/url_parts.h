@@ -19,11 +19,21 @@ struct UrlParts {
 // are ignored. An empty path requests "/" and drops the query with it.
 std::optional<UrlParts> SplitUrl(const Text& url);
 
-// The address for the transport. Spaces, control characters and non-ASCII
-// characters of the object name (as UTF-8) are percent-encoded, so nothing
-// the address holds can end the request line early or start a header line.
-// "#" becomes %23, so that the whole object name goes out, not only what
-// precedes a fragment.
+// A host and port a transport can be handed: a host that is not empty and
+// holds no blank or control byte (it goes into the Host line), a port of 1
+// to 65535.
+bool IsUsableEndpoint(const Text& host, int port);
+
+// The object name as it goes into the request line, in ASCII. Blanks,
+// control characters, non-ASCII characters (as UTF-8), "#" and the other
+// bytes WinHTTP escapes ("<>[\]^`{|} and the double quote) are
+// percent-encoded; "%" stays, so escapes already written stay as they are.
+// Nothing the address holds can end the request line early, start a header
+// line or be taken for a fragment: "#" and all after it belong to the object
+// name.
+std::string EscapedObjectName(const Text& objectName);
+
+// The address for curl: scheme, host, port and the escaped object name.
 std::string TransportUrl(const UrlParts& parts);
 
 }  // namespace velmora

@@ -1,10 +1,8 @@
 // Pages that declare their character set in a meta tag come back as code
-// page 936 text. The pages are encoded with the C library's iconv, not with
-// the ICU converters that decode them.
+// page 936 text. The pages' bytes are written out here, made by no converter
+// of either platform.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
-#include <memory>
 #include <string>
 
 #include "http/web_request.h"
@@ -17,72 +15,82 @@ namespace {
 
 using test::LoopbackServer;
 
-struct IconvCloser {
-  void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
-};
-
-Bytes Encode(std::u8string_view utf8, const char* charset) {
-  std::unique_ptr<void, IconvCloser> cd(iconv_open(charset, "UTF-8"));
-  EXPECT_NE(cd.get(), reinterpret_cast<void*>(-1)) << charset;
-  std::string in(utf8.begin(), utf8.end());
-  std::string out(in.size() * 4, '\0');
-  char* inPtr = in.data();
-  char* outPtr = out.data();
-  std::size_t inLeft = in.size(), outLeft = out.size();
-  EXPECT_NE(iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft),
-            static_cast<std::size_t>(-1))
-      << charset;
-  out.resize(out.size() - outLeft);
-  return out;
-}
+// "中文歌詞" in four encodings, and two characters that GBK has and GB2312 lacks.
+const std::string kWordsUtf8 = "\xE4\xB8\xAD\xE6\x96\x87\xE6\xAD\x8C\xE8\xA9\x9E";
+const std::string kWordsBig5 = "\xA4\xA4\xA4\xE5\xBA\x71\xB5\xFC";
+const std::string kWordsShiftJis = "\x92\x86\x95\xB6\x89\xCC\x8E\x8C";
+const std::string kWordsGbk = "\xD6\xD0\xCE\xC4\xB8\xE8\xD4\x7E";
+const std::u8string kWords = u8"中文歌詞";
+const std::string kBeyondGb2312 = "\xE9\x46\x86\xB4";  // 镕喆 in GBK
+// "朱镕基 陶喆 €" in code page 936, and "第一行歌詞" in UTF-8 and Big5.
+const std::string kGbkBeyondGb2312Line = "\xD6\xEC\xE9\x46\xBB\xF9 \xCC\xD5\x86\xB4 \x80";
+const std::string kLyricsUtf8 = "\xE7\xAC\xAC\xE4\xB8\x80\xE8\xA1\x8C\xE6\xAD\x8C\xE8\xA9\x9E";
+const std::string kLyricsBig5 = "\xB2\xC4\xA4\x40\xA6\xE6\xBA\x71\xB5\xFC";
 
 Text Fetch(const Bytes& page) {
   LoopbackServer server(LoopbackServer::Reply(page, "200 OK", "Content-Type: text/html\r\n"));
   return WebRequest({.url = Text(server.Url())});
 }
 
-const std::u8string kPadding(1100, u8' ');
+const std::string kPadding(1100, ' ');
 
 TEST(WebRequestCharsetTest, DecodesFromTheDeclaredCharset) {
   struct Case {
     const char* name;
-    std::u8string page;
-    const char* encoding;  // how the page's bytes are made
-    bool decoded;          // false: the bytes come back as they are
+    std::string page;
+    std::u8string decoded;  // empty: the bytes come back as they are
   } cases[] = {
-      {"utf-8", u8"<html><head><meta charset=\"utf-8\"></head><body>中文歌詞</body></html>",
-       "UTF-8", true},
-      {"tag in capitals", u8"<META CHARSET=UTF-8><p>中文歌詞</p>", "UTF-8", true},
+      {"utf-8", "<html><head><meta charset=\"utf-8\"></head><body>" + kWordsUtf8 + "</body>",
+       u8"<html><head><meta charset=\"utf-8\"></head><body>" + kWords + u8"</body>"},
+      {"tag in capitals", "<META CHARSET=UTF-8><p>" + kWordsUtf8,
+       u8"<META CHARSET=UTF-8><p>" + kWords},
       {"http-equiv form",
-       u8"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">中文歌詞", "BIG5",
-       true},
-      {"shift_jis", u8"<meta charset='shift_jis'>中文歌詞", "SHIFT_JIS", true},
-      {"utf-8 with a byte-order mark", u8"\uFEFF<meta charset=\"utf-8\">中文歌詞", "UTF-8", true},
-      {"gbk", u8"<meta charset=\"gbk\">中文歌詞", "GBK", false},
-      {"gb2312", u8"<meta charset=\"gb2312\">中文歌詞", "GBK", false},
-      {"a name the converter does not know", u8"<meta charset=\"x-unheard-of\">中文", "UTF-8",
-       false},
-      {"tag broken across lines", u8"<meta\ncharset=\"utf-8\">中文歌詞", "UTF-8", false},
-      {"declared after byte 1024", u8"<!--" + kPadding + u8"--><meta charset=\"utf-8\">中文",
-       "UTF-8", false},
-      {"no declaration", u8"{\"url\":\"中文\"}", "UTF-8", false},
+       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">" + kWordsBig5,
+       u8"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">" + kWords},
+      {"shift_jis", "<meta charset='shift_jis'>" + kWordsShiftJis,
+       u8"<meta charset='shift_jis'>" + kWords},
+      {"utf-8 with a byte-order mark", "\xEF\xBB\xBF<meta charset=\"utf-8\">" + kWordsUtf8,
+       u8"<meta charset=\"utf-8\">" + kWords},
+      // Every name of code page 936 takes Text's own table, so characters
+      // beyond GB2312 survive whatever the case of the name.
+      {"GB2312 in capitals", "<meta charset=GB2312>" + kBeyondGb2312,
+       u8"<meta charset=GB2312>镕喆"},
+      {"GBK in capitals", "<meta charset=GBK>" + kBeyondGb2312, u8"<meta charset=GBK>镕喆"},
+      {"cp936", "<meta charset=cp936>" + kBeyondGb2312, u8"<meta charset=cp936>镕喆"},
+      {"X-GBK", "<meta charset=X-GBK>" + kBeyondGb2312, u8"<meta charset=X-GBK>镕喆"},
+      {"gbk", "<meta charset=\"gbk\">" + kWordsGbk, u8""},
+      {"gb2312", "<meta charset=\"gb2312\">" + kWordsGbk, u8""},
+      {"a name the converter does not know", "<meta charset=\"x-unheard-of\">" + kWordsUtf8, u8""},
+      {"tag broken across lines", "<meta\ncharset=\"utf-8\">" + kWordsUtf8, u8""},
+      {"declared after byte 1024", "<!--" + kPadding + "--><meta charset=\"utf-8\">" + kWordsUtf8,
+       u8""},
+      {"no declaration", "{\"url\":\"" + kWordsUtf8 + "\"}", u8""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Bytes page = Encode(c.page, c.encoding);
-    std::u8string_view expected = c.page;
-    if (expected.starts_with(u8"\uFEFF")) expected.remove_prefix(3);
-    EXPECT_EQ(Fetch(page), c.decoded ? GbkText(expected) : Text(page));
+    EXPECT_EQ(Fetch(c.page), c.decoded.empty() ? Text(c.page) : GbkText(c.decoded));
   }
 }
 
+// The body is decoded in pieces: characters that straddle a piece's end
+// come out whole, however long the page.
+TEST(WebRequestCharsetTest, DecodesALongPageWhole) {
+  std::string page = "<meta charset=\"utf-8\">";
+  std::u8string expected = u8"<meta charset=\"utf-8\">";
+  for (int i = 0; i < 100000; ++i) {
+    page += "a" + kWordsUtf8;
+    expected += u8"a" + kWords;
+  }
+  EXPECT_EQ(Fetch(page), GbkText(expected));
+}
+
 // Every name of the GBK family, in any case, decodes with Windows' code page
-// 936 table, the one Text is in. ICU's own GB2312 table is EUC-CN, which
-// lacks 镕 and 喆. The exact names "gbk" and "gb2312" are not decoded at all;
-// a lone lead byte at the end tells the two apart: the converter turns it
+// 936 table, the one Text is in; a GB2312 table (ICU's own is EUC-CN) lacks
+// 镕 and 喆. The exact names "gbk" and "gb2312" are not decoded at all; a
+// lone lead byte at the end tells the two apart: the converter turns it
 // into "?".
 TEST(WebRequestCharsetTest, NamesOfCodePage936KeepGbkCharacters) {
-  const Bytes text = Encode(u8"朱镕基 陶喆 €", "CP936") + "\x81";
+  const Bytes text = kGbkBeyondGb2312Line + "\x81";
   struct Case {
     const char* name;
     bool decoded;
@@ -104,9 +112,16 @@ TEST(WebRequestCharsetTest, NamesOfCodePage936KeepGbkCharacters) {
 TEST(WebRequestCharsetTest, DecodingHandlesOddAndLongInput) {
   const Bytes meta = "<meta charset=utf-8>";
   const Bytes bom = "\xEF\xBB\xBF";
+  const std::string lineUtf8 = kLyricsUtf8 + " a line of lyrics 0123456789\n";
+  const std::string lineBig5 = kLyricsBig5 + " a line of lyrics 0123456789\n";
+  const std::u8string line = u8"第一行歌詞 a line of lyrics 0123456789\n";
+  Bytes longUtf8, longBig5;
   std::u8string lyrics;
-  while (lyrics.size() < (3u << 20)) lyrics += u8"第一行歌詞 a line of lyrics 0123456789\n";
-  const Bytes longUtf8 = Encode(lyrics, "UTF-8");
+  while (longUtf8.size() < (3u << 20)) {
+    longUtf8 += lineUtf8;
+    longBig5 += lineBig5;
+    lyrics += line;
+  }
   struct Case {
     const char* name;
     Bytes page;
@@ -114,12 +129,12 @@ TEST(WebRequestCharsetTest, DecodingHandlesOddAndLongInput) {
   } cases[] = {
       {"invalid UTF-8 becomes ?", meta + Bytes{'a', '\xFF', 'b', '\xE4', '\xB8', 'c', '\xE4'},
        Text(meta + "a?b?c?")},
-      {"a character code page 936 lacks becomes ?", meta + Encode(u8"a😀b", "UTF-8"),
+      {"a character code page 936 lacks becomes ?", meta + "a\xF0\x9F\x98\x80" + "b",
        Text(meta + "a?b")},
       {"a zero character ends the text", meta + Bytes("ab\0cd", 5), Text(meta + "ab")},
       {"byte-order marks are dropped", bom + meta + "a" + bom + "b", Text(meta + "ab")},
       {"a long body", meta + longUtf8, Text(meta) + GbkText(lyrics)},
-      {"a long Big5 body", "<meta charset=big5>" + Encode(lyrics, "BIG5"),
+      {"a long Big5 body", "<meta charset=big5>" + longBig5,
        Text("<meta charset=big5>") + GbkText(lyrics)},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,5 @@
 #include "loopback_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -13,11 +7,13 @@
 #include <random>
 #include <stdexcept>
 
+#include "loopback_socket.h"
+
 namespace velmora::test {
 
 bool Connection::Send(std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    long n = socket::Send(socket_, bytes.data(), bytes.size());
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -34,8 +30,8 @@ bool Connection::WaitForPeerClose(int ms) const {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   char buffer[4096];
   while (!stopping_ && std::chrono::steady_clock::now() < end) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, 10) > 0 && ::recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
+    if (socket::WaitReadable(socket_, 10) && socket::Receive(socket_, buffer, sizeof buffer) <= 0)
+      return true;
   }
   return false;
 }
@@ -72,38 +68,22 @@ int FreeLoopbackPort() {
   std::uniform_int_distribution<int> ports(20000, 32000);
   for (;;) {
     int port = ports(random);
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    if (free) return port;
+    if (socket::CanBind(port)) return port;
   }
 }
 
 LoopbackServer::LoopbackServer(Handler handler, int port) : handler_(std::move(handler)) {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  int one = 1;
-  ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listenFd_, 64) != 0)
+  port_ = port;
+  listenSocket_ = socket::Listen(port_);
+  if (listenSocket_ == socket::kNone)
     throw std::runtime_error("loopback server: cannot listen on port " + std::to_string(port));
-  socklen_t len = sizeof addr;
-  ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
   acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
 LoopbackServer::~LoopbackServer() {
   stopping_ = true;
   acceptThread_.join();
-  ::close(listenFd_);
+  socket::Close(listenSocket_);
   std::vector<std::thread> workers;
   {
     std::lock_guard lock(mutex_);
@@ -136,27 +116,26 @@ LoopbackServer::Handler LoopbackServer::Reply(std::string body, std::string stat
 
 void LoopbackServer::AcceptLoop() {
   while (!stopping_) {
-    pollfd p{listenFd_, POLLIN, 0};
-    if (::poll(&p, 1, 20) <= 0) continue;
-    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+    if (!socket::WaitReadable(listenSocket_, 20)) continue;
+    socket::Handle accepted = socket::Accept(listenSocket_);
+    if (accepted == socket::kNone) continue;
     std::lock_guard lock(mutex_);
-    workers_.emplace_back([this, fd] { Serve(fd); });
+    workers_.emplace_back([this, accepted] { Serve(accepted); });
   }
 }
 
 // Reads until the header block is complete and its Content-Length body has
 // arrived, or the peer stops sending. Gives up when the server stops.
-static bool ReadRequest(int fd, const std::atomic<bool>& stopping, HttpRequest& request) {
+static bool ReadRequest(socket::Handle peer, const std::atomic<bool>& stopping,
+                        HttpRequest& request) {
   std::string& raw = request.raw;
   char buffer[65536];
   std::size_t headerEnd = std::string::npos;
   std::size_t wanted = 0;
   while (!stopping) {
     if (headerEnd != std::string::npos && raw.size() >= wanted) break;
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 20) <= 0) continue;
-    ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (!socket::WaitReadable(peer, 20)) continue;
+    long n = socket::Receive(peer, buffer, sizeof buffer);
     if (n <= 0) break;
     raw.append(buffer, static_cast<std::size_t>(n));
     if (headerEnd == std::string::npos && (headerEnd = raw.find("\r\n\r\n")) != std::string::npos) {
@@ -172,18 +151,18 @@ static bool ReadRequest(int fd, const std::atomic<bool>& stopping, HttpRequest& 
   return true;
 }
 
-void LoopbackServer::Serve(int fd) {
+void LoopbackServer::Serve(socket::Handle peer) {
   HttpRequest request;
-  if (ReadRequest(fd, stopping_, request)) {
+  if (ReadRequest(peer, stopping_, request)) {
     {
       std::lock_guard lock(mutex_);
       requests_.push_back(request);
     }
-    Connection connection(fd, stopping_);
+    Connection connection(peer, stopping_);
     handler_(request, connection);
   }
-  ::shutdown(fd, SHUT_WR);
-  ::close(fd);
+  socket::ShutdownWrite(peer);
+  socket::Close(peer);
 }
 
 }  // namespace velmora::test

@@ -7,6 +7,7 @@
 // The connection closes when the handler returns. Keep-alive is not offered.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -16,9 +17,14 @@
 
 namespace velmora::test {
 
+namespace socket {
+using Handle = std::intptr_t;  // a file descriptor or a SOCKET
+}
+
 class Connection {
  public:
-  explicit Connection(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
+  Connection(socket::Handle peer, const std::atomic<bool>& stopping)
+      : socket_(peer), stopping_(stopping) {}
   // Sends all bytes; false once the peer has gone.
   bool Send(std::string_view bytes);
   // True once the server is shutting down; a handler that stalls should poll it.
@@ -30,7 +36,7 @@ class Connection {
   bool WaitForPeerClose(int ms) const;
 
  private:
-  int fd_;
+  socket::Handle socket_;
   const std::atomic<bool>& stopping_;
 };
 
@@ -66,10 +72,10 @@ class LoopbackServer {
 
  private:
   void AcceptLoop();
-  void Serve(int fd);
+  void Serve(socket::Handle peer);
 
   Handler handler_;
-  int listenFd_ = -1;
+  socket::Handle listenSocket_;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;

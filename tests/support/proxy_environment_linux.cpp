@@ -1,11 +1,11 @@
-#pragma once
-
 #include <cstdlib>
+#include <initializer_list>
+
+#include "proxy_environment.h"
 
 namespace velmora::test {
 
-// Loopback reads must not be sent to a proxy the environment names.
-inline void ClearProxyEnvironment() {
+void ClearProxyEnvironment() {
   for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
                            "ALL_PROXY", "no_proxy", "NO_PROXY"})
     ::unsetenv(name);

@@ -1,23 +1,15 @@
-#include "update/http_read.h"
-
+#include <chrono>
 #include <cstddef>
+#include <utility>
 
 #include "sys/curl_handles.h"
 #include "sys/curl_perform.h"
+#include "update/http_read.h"
+#include "update/http_read_limits.h"
 
 namespace velmora {
 
 namespace {
-
-// The read blocks the window, and the check makes up to three reads with
-// three 200 ms pauses: a whole read of at most 2 s keeps the check within
-// 6.6 s whatever the network or the server does. A black-holed host costs
-// 1.5 s a read, a server that stops sending 1 s.
-constexpr long kConnectTimeoutMs = 1500;
-constexpr long kStallSeconds = 1;
-constexpr long kWholeReadMs = 2000;
-// Far beyond any real update page; a page over it is no page at all.
-constexpr std::size_t kMaxPageBytes = 4 << 20;
 
 struct Page {
   Bytes body;
@@ -51,13 +43,17 @@ Bytes HttpRead(const Text& address) {
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(c, CURLOPT_USERAGENT, "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(kMaxPageRedirects));
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kPageConnectTimeout.count()));
+  // curl counts the stall in whole seconds.
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, kWholeReadMs);
+  curl_easy_setopt(
+      c, CURLOPT_LOW_SPEED_TIME,
+      static_cast<long>(
+          std::chrono::duration_cast<std::chrono::seconds>(kPageStallTimeout).count()));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(kPageReadDeadline.count()));
   // An announced length over the cap ends the read before the body comes.
   curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxPageBytes));
   Page page;
@@ -68,7 +64,7 @@ Bytes HttpRead(const Text& address) {
   // window stays live meanwhile.
   PerformOffThread(c);
   if (page.tooLarge) return {};
-  return page.body;
+  return std::move(page.body);
 }
 
 }  // namespace velmora

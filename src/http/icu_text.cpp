@@ -1,4 +1,4 @@
-#include "http/unicode_text.h"
+#include "http/icu_text.h"
 
 #include "text/charset.h"
 

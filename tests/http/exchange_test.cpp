@@ -1,4 +1,4 @@
-#include "http/curl_options.h"
+#include "http/exchange.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 TEST(TimeoutMillisecondsTest, NonPositiveMeansThirtySecondsAndHugeCountsDoNotWrap) {
   struct Case {
     int seconds;
-    long milliseconds;
+    int milliseconds;
   } cases[] = {{0, 30000}, {-5, 30000}, {5, 5000}, {INT_MAX, INT32_MAX}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);

@@ -1,46 +1,16 @@
-#include "http/web_request.h"
-
 #include <optional>
 #include <utility>
 
-#include "http/charset_decoding.h"
 #include "http/curl_options.h"
 #include "http/curl_redirects.h"
 #include "http/curl_transfer.h"
-#include "http/process_events.h"
-#include "http/request_failure.h"
+#include "http/exchange.h"
 #include "http/request_headers.h"
-#include "http/response_cookies.h"
 #include "http/url_parts.h"
+#include "http/web_request.h"
 #include "sys/curl_handles.h"
-#include "text/search.h"
-#include "text/text_ops.h"
 
 namespace velmora {
-
-namespace {
-
-// A failure writes its text and returns the empty Text. Most let pending
-// events run first, as every return does; the option failures of
-// credentials, certificates, cookies and redirects return at once.
-Text Fail(WebResponse& response, RequestFailure failure) {
-  response.statusText = FailureText(failure);
-  ProcessPendingEvents();
-  return Text();
-}
-
-Text FailAtOnce(WebResponse& response, RequestFailure failure) {
-  response.statusText = FailureText(failure);
-  return Text();
-}
-
-// "HTTP/1.1 200 OK\r\n..." gives "200 OK": from byte 10 to the line's end.
-Text StatusOf(const Text& headers) {
-  int end = FindText(headers, Text("\r\n"), 10);
-  return end == -1 ? Text() : FirstBytes(BytesFrom(headers, 10), end - 10);
-}
-
-}  // namespace
 
 Text WebRequest(const WebRequestInput& request, WebResponse& response) {
   using enum RequestFailure;
@@ -81,20 +51,8 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
       break;
   }
 
-  response.responseHeaders = Text(transfer.headers);
-  // A body that broke off keeps its failure text, so that a cut-short
-  // answer never passes for a whole one; headers and bytes still come out.
-  response.statusText = transfer.outcome == TransferOutcome::kBodyBroken
-                            ? FailureText(kRead)
-                            : StatusOf(response.responseHeaders);
-  ProcessResponseHeaders(response.responseHeaders, request.sendCookies, request.mergeCookies,
-                         response.receivedCookies, response.redirectLocation);
-  response.responseBody = std::move(transfer.body);
-  // A decoded answer is the only copy of the text besides the body itself.
-  std::optional<Text> decoded = DecodeDeclaredCharset(response.responseBody);
-  Text result = decoded ? std::move(*decoded) : Text(response.responseBody);
-  ProcessPendingEvents();
-  return result;
+  return FinishExchange(request, response, Text(transfer.headers), std::move(transfer.body),
+                        transfer.outcome == TransferOutcome::kBodyBroken);
 }
 
 }  // namespace velmora

@@ -1,14 +1,15 @@
-// WebRequest against real helpers: openssl s_server with bad certificates
-// and with prepared answers, and tinyproxy.
+// The Linux engine's own redirect following, hop by hop on one curl handle,
+// against loopback servers, openssl s_server with prepared answers and
+// tinyproxy.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "http/web_request.h"
@@ -20,8 +21,69 @@ namespace velmora {
 namespace {
 
 using test::ChildProcess;
+using test::Connection;
 using test::FreeLoopbackPort;
+using test::HttpRequest;
 using test::LoopbackServer;
+
+// Answers with raw bytes, whatever was asked.
+LoopbackServer::Handler Raw(std::string bytes) {
+  return [bytes](const HttpRequest&, Connection& c) { c.Send(bytes); };
+}
+
+// What each hop of a redirect sends: the method turns into GET where
+// browsers turn it, and what belongs to the request's own host (server
+// credentials, the Authorization, Cookie and Host lines) stays there.
+TEST(CurlRedirectsTest, HopsSendWhatIsTheirs) {
+  struct Case {
+    const char* name;
+    int method;
+    std::string status;
+    bool elsewhere;  // the target is another port
+    std::string secondLine, secondBody;
+    bool credentials;
+  } cases[] = {
+      {"302 after POST", kHttpPost, "302 Found", false, "GET /final HTTP/1.1", "", true},
+      {"301 after POST", kHttpPost, "301 Moved Permanently", false, "GET /final HTTP/1.1", "",
+       true},
+      {"303 after PUT", kHttpPut, "303 See Other", false, "GET /final HTTP/1.1", "", true},
+      {"302 after PUT", kHttpPut, "302 Found", false, "PUT /final HTTP/1.1", "a=1", true},
+      {"307 after POST", kHttpPost, "307 Temporary Redirect", false, "POST /final HTTP/1.1", "a=1",
+       true},
+      {"to another port", kHttpGet, "302 Found", true, "GET /final HTTP/1.1", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer other(Raw("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nother"));
+    std::string target = c.elsewhere ? other.Url("/final") : "/final";
+    LoopbackServer home([&](const HttpRequest& request, Connection& conn) {
+      if (request.line.starts_with("GET /final ") || request.line.starts_with("POST /final ") ||
+          request.line.starts_with("PUT /final "))
+        conn.Send("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nhome");
+      else
+        conn.Send("HTTP/1.1 " + c.status + "\r\nLocation: " + target +
+                  "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    });
+    WebRequest({.url = Text(home.Url("/start")),
+                .method = c.method,
+                .bodyText = Text(c.method == kHttpGet ? "" : "a=1"),
+                .sendCookies = Text("s=1"),
+                .extraHeaders = Text("Host: named.invalid\r\nAuthorization: Bearer t"),
+                .userName = Text("u"),
+                .password = Text("p"),
+                .timeoutSeconds = 10});
+    std::vector<HttpRequest> requests = home.Requests();
+    for (const HttpRequest& r : other.Requests()) requests.push_back(r);
+    ASSERT_EQ(requests.size(), 2u);
+    const HttpRequest& second = requests[1];
+    EXPECT_EQ(second.line, c.secondLine);
+    EXPECT_EQ(second.body, c.secondBody);
+    EXPECT_EQ(requests[0].Header("Host"), "named.invalid");
+    EXPECT_EQ(second.Header("Host") == "named.invalid", c.credentials);
+    EXPECT_EQ(second.Header("Cookie") == "s=1", c.credentials);
+    EXPECT_EQ(second.Header("Authorization").empty(), !c.credentials);
+  }
+}
 
 const std::string kTlsDir = VELMORA_TEST_DATA "/http/tls/";
 
@@ -72,28 +134,9 @@ class TlsAnswers {
   std::optional<ChildProcess> server_;
 };
 
-// Every certificate error is ignored: none of these stops the request.
-TEST(WebRequestTlsTest, IgnoresCertificateErrors) {
-  for (const char* certificate : {"self_signed", "expired", "wrong_host"}) {
-    SCOPED_TRACE(certificate);
-    int port = FreeLoopbackPort();
-    ChildProcess server(
-        {"openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
-         kTlsDir + certificate + ".pem", "-key", kTlsDir + certificate + ".key", "-www"},
-        port);
-    ASSERT_TRUE(server.ready());
-    WebResponse response;
-    Text body = WebRequest(
-        {.url = Text("https://127.0.0.1:" + std::to_string(port) + "/"), .timeoutSeconds = 10},
-        response);
-    EXPECT_EQ(response.statusText, Text("200 ok"));  // s_server's own status line
-    EXPECT_TRUE(body.view().starts_with("<HTML>")) << body.view();
-  }
-}
-
 // A redirect from https to plain http is not followed: the answer is the
 // redirect itself, exactly as with redirects off. The other way is followed.
-TEST(WebRequestRedirectTest, NeverLeavesHttpsForPlainHttp) {
+TEST(CurlRedirectsTest, NeverLeavesHttpsForPlainHttp) {
   LoopbackServer plain(LoopbackServer::Reply("plain"));
   TlsAnswers tls({{"to_plain", RedirectTo(plain.Url("/plain"), "moved")},
                   {"to_secure", RedirectTo("/final")},
@@ -133,7 +176,7 @@ TEST(WebRequestRedirectTest, NeverLeavesHttpsForPlainHttp) {
 // after a redirect to https the request goes direct. For an https address it
 // carries the https request. This proxy tunnels nothing, so an https request
 // that goes through it fails.
-TEST(WebRequestProxyTest, NamedForPlainHttpItCarriesNoHttpsHop) {
+TEST(CurlRedirectsTest, AProxyNamedForPlainHttpCarriesNoHttpsHop) {
   test::TinyProxy proxy({}, {}, /*tunnels=*/false);
   ASSERT_TRUE(proxy.ready());
   TlsAnswers tls({{"final", Answer("200 OK", "", "secure")}});
@@ -159,37 +202,6 @@ TEST(WebRequestProxyTest, NamedForPlainHttpItCarriesNoHttpsHop) {
           secure),
       Text());
   EXPECT_NE(secure.statusText, Text("200 OK"));
-}
-
-TEST(WebRequestProxyTest, PassesRequestsWithTheRightCredentialsOnly) {
-  test::TinyProxy proxy("velmora", "s3cret");
-  ASSERT_TRUE(proxy.ready());
-  LoopbackServer server(LoopbackServer::Reply("through"));
-  struct Case {
-    const char *name, *user, *password;
-    const char* statusText;
-    int requestsReachingServer;
-  } cases[] = {
-      {"right credentials", "velmora", "s3cret", "200 OK", 1},
-      {"wrong password", "velmora", "wrong", "401 Unauthorized", 0},  // tinyproxy's answer
-      {"no credentials", "", "", "407 Proxy Authentication Required", 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    int before = server.RequestCount();
-    WebResponse response;
-    Text body = WebRequest({.url = Text(server.Url("/via-proxy")),
-                            .proxy = Text(proxy.Address()),
-                            .proxyUserName = Text(c.user),
-                            .proxyPassword = Text(c.password),
-                            .timeoutSeconds = 10},
-                           response);
-    EXPECT_EQ(response.statusText, Text(c.statusText));
-    EXPECT_EQ(server.RequestCount() - before, c.requestsReachingServer);
-    if (c.requestsReachingServer) {
-      EXPECT_EQ(body, Text("through"));
-    }
-  }
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "child_process.h"
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -11,6 +9,8 @@
 
 #include <chrono>
 #include <thread>
+
+#include "child_process.h"
 
 extern char** environ;
 
@@ -34,14 +34,13 @@ bool Accepts(int port) {
   return connected;
 }
 
-bool Exited(pid_t pid) {
+bool Exited(long pid) {
   int status = 0;
-  return ::waitpid(pid, &status, WNOHANG) == pid;
+  return ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG) == pid;
 }
 
-}  // namespace
-
-bool ChildProcess::Spawn(const std::vector<std::string>& argv) {
+// The process id of program started with its output discarded, or -1.
+long Spawn(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -50,16 +49,23 @@ bool ChildProcess::Spawn(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  int failed = ::posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ);
+  pid_t pid = -1;
+  int failed = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (failed) pid_ = -1;
-  return !failed;
+  return failed ? -1 : pid;
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv) { ready_ = Spawn(argv); }
+}  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, int port) {
-  if (!Spawn(argv)) return;
+std::string HostPath(const std::string& linuxPath) { return linuxPath; }
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv) : pid_(Spawn(argv)) {
+  ready_ = pid_ > 0;
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, int port)
+    : pid_(Spawn(argv)), port_(port) {
+  if (pid_ <= 0) return;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!ready_ && std::chrono::steady_clock::now() < deadline) {
     if (Exited(pid_)) {
@@ -73,13 +79,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, int port) {
 
 ChildProcess::~ChildProcess() {
   if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
+  auto pid = static_cast<pid_t>(pid_);
+  ::kill(pid, SIGTERM);
   bool reaped = false;
   for (int i = 0; i < 100 && !(reaped = Exited(pid_)); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (!reaped) {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
   }
 }
 

@@ -1,0 +1,56 @@
+#include "http/exchange.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "http/charset_decoding.h"
+#include "http/process_events.h"
+#include "http/response_cookies.h"
+#include "text/search.h"
+#include "text/text_ops.h"
+
+namespace velmora {
+
+namespace {
+
+// "HTTP/1.1 200 OK\r\n..." gives "200 OK": from byte 10 to the line's end.
+Text StatusOf(const Text& headers) {
+  int end = FindText(headers, Text("\r\n"), 10);
+  return end == -1 ? Text() : FirstBytes(BytesFrom(headers, 10), end - 10);
+}
+
+}  // namespace
+
+int TimeoutMilliseconds(int timeoutSeconds) {
+  std::int64_t seconds = timeoutSeconds > 0 ? timeoutSeconds : 30;
+  return static_cast<int>(std::min<std::int64_t>(seconds * 1000, INT32_MAX));
+}
+
+Text Fail(WebResponse& response, RequestFailure failure) {
+  response.statusText = FailureText(failure);
+  ProcessPendingEvents();
+  return Text();
+}
+
+Text FailAtOnce(WebResponse& response, RequestFailure failure) {
+  response.statusText = FailureText(failure);
+  return Text();
+}
+
+Text FinishExchange(const WebRequestInput& request, WebResponse& response, const Text& headers,
+                    Bytes body, bool bodyBroken) {
+  response.responseHeaders = headers;
+  response.statusText = bodyBroken ? FailureText(RequestFailure::kRead) : StatusOf(headers);
+  ProcessResponseHeaders(response.responseHeaders, request.sendCookies, request.mergeCookies,
+                         response.receivedCookies, response.redirectLocation);
+  response.responseBody = std::move(body);
+  // A decoded answer is the only copy of the text besides the body itself.
+  std::optional<Text> decoded = DecodeDeclaredCharset(response.responseBody);
+  Text result = decoded ? std::move(*decoded) : Text(response.responseBody);
+  ProcessPendingEvents();
+  return result;
+}
+
+}  // namespace velmora

@@ -1,0 +1,248 @@
+#include <algorithm>
+#include <array>
+#include <cwchar>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "http/exchange.h"
+#include "http/process_events.h"
+#include "http/request_headers.h"
+#include "http/url_parts.h"
+#include "http/web_request.h"
+#include "http/win32_wide.h"
+#include "http/winhttp_api.h"
+
+namespace velmora {
+
+namespace {
+
+// Where the request goes, from WinHttpCrackUrl.
+struct Target {
+  bool secure = false;
+  std::wstring host;
+  INTERNET_PORT port = 0;
+  std::wstring objectName;  // escaped path and query, "/" when there is no path
+};
+
+std::optional<Target> CrackAddress(const WinHttpApi& api, const Text& url) {
+  std::wstring address = TextToWide(url);
+  // Pointers into the address rather than buffers of our own: with a path
+  // buffer but none for the extra info, Wine moves the query into the extra
+  // info and loses it.
+  URL_COMPONENTS parts{};
+  parts.dwStructSize = sizeof parts;
+  parts.dwSchemeLength = parts.dwHostNameLength = static_cast<DWORD>(-1);
+  parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+  if (address.empty() || !api.CrackUrl(address.c_str(), 0, 0, &parts)) return std::nullopt;
+  if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)
+    return std::nullopt;
+
+  std::wstring_view host(parts.lpszHostName, parts.lpszHostName ? parts.dwHostNameLength : 0);
+  // Wine leaves the query of an address without a path in the host part.
+  host = host.substr(0, host.find_first_of(L"?#"));
+  Target target;
+  target.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+  target.port = parts.nPort;
+  Text hostText = WideToText(host);
+  if (!IsUsableEndpoint(hostText, parts.nPort)) return std::nullopt;
+  target.host = TextToWide(hostText);
+
+  // The path with the extra info (query and fragment) joined to it; without
+  // a path the query is not used. The fragment goes out escaped with the rest.
+  Text objectName("/");
+  if (parts.lpszUrlPath && parts.dwUrlPathLength >= 1) {
+    std::wstring object(parts.lpszUrlPath, parts.dwUrlPathLength);
+    if (parts.lpszExtraInfo) object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    objectName = WideToText(object);
+  }
+  std::string escaped = EscapedObjectName(objectName);
+  target.objectName.assign(escaped.begin(), escaped.end());
+  return target;
+}
+
+const wchar_t* Verb(int method) {
+  static constexpr std::array<const wchar_t*, 8> verbs = {
+      L"GET", L"POST", L"HEAD", L"PUT", L"OPTIONS", L"DELETE", L"TRACE", L"CONNECT"};
+  return method >= 0 && method < static_cast<int>(verbs.size()) ? verbs[method] : verbs[0];
+}
+
+// "http=" names the proxy for plain http only; a secure request takes it as given.
+std::wstring ProxyName(const Text& proxy, bool secure) {
+  std::wstring name = TextToWide(proxy);
+  return secure || name.empty() ? name : L"http=" + name;
+}
+
+bool SetCredentials(const WinHttpApi& api, HINTERNET request, DWORD target, const Text& user,
+                    const Text& password) {
+  if (user.empty() || password.empty()) return true;
+  return api.SetCredentials(request, target, WINHTTP_AUTH_SCHEME_BASIC, TextToWide(user).c_str(),
+                            TextToWide(password).c_str(), nullptr);
+}
+
+bool SetOption(const WinHttpApi& api, HINTERNET request, DWORD option, DWORD value) {
+  return api.SetOption(request, option, &value, sizeof value);
+}
+
+// The composed block as WinHTTP takes it: an empty line (a cookie line
+// added to an empty block starts with one) would end the block for it.
+std::wstring HeaderLines(const Text& block) {
+  std::wstring wide = TextToWide(block);
+  std::wstring lines;
+  for (std::size_t start = 0; start < wide.size();) {
+    std::size_t end = std::min(wide.find(L"\r\n", start), wide.size());
+    if (end > start) lines.append(wide, start, end - start).append(L"\r\n");
+    start = end + 2;
+  }
+  if (!lines.empty() && !block.view().ends_with("\r\n")) lines.resize(lines.size() - 2);
+  return lines;
+}
+
+// Whether the answer stated a longer body than came: Wine's WinHTTP reports
+// a connection closed early as the body's end. Answers to HEAD, 204 and 304
+// state the length of a body they do not carry.
+bool CutShort(const std::wstring& headers, std::size_t received, int method) {
+  std::size_t blank = headers.find(L' ');
+  std::wstring status = blank == std::wstring::npos ? L"" : headers.substr(blank + 1, 3);
+  if (method == kHttpHead || status == L"204" || status == L"304") return false;
+  for (std::size_t start = 0; start < headers.size();) {
+    std::size_t end = std::min(headers.find(L"\r\n", start), headers.size());
+    std::wstring_view line(headers.data() + start, end - start);
+    constexpr std::wstring_view kName = L"content-length:";
+    if (line.size() > kName.size() &&
+        std::equal(kName.begin(), kName.end(), line.begin(), [](wchar_t a, wchar_t b) {
+          return a == (b >= L'A' && b <= L'Z' ? b + 32 : b);
+        })) {
+      unsigned long long stated = std::wcstoull(line.data() + kName.size(), nullptr, 10);
+      return received < stated;
+    }
+    start = end + 2;
+  }
+  return false;
+}
+
+// The raw header block, or nothing when it cannot be read. The first call
+// only learns the size.
+std::optional<std::wstring> RawHeaders(const WinHttpApi& api, HINTERNET request) {
+  DWORD size = 0;
+  api.QueryHeaders(request, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX, nullptr,
+                   &size, WINHTTP_NO_HEADER_INDEX);
+  std::wstring headers(size / sizeof(wchar_t) + 1, L'\0');
+  DWORD index = 0;
+  if (size == 0 || !api.QueryHeaders(request, WINHTTP_QUERY_RAW_HEADERS_CRLF,
+                                     WINHTTP_HEADER_NAME_BY_INDEX, headers.data(), &size, &index))
+    return std::nullopt;
+  headers.resize(size / sizeof(wchar_t));
+  return headers;
+}
+
+}  // namespace
+
+Text WebRequest(const WebRequestInput& request, WebResponse& response) {
+  using enum RequestFailure;
+  const WinHttpApi* found = WinHttp();
+  if (!found || !found->CheckPlatform()) return Fail(response, kPlatform);
+  const WinHttpApi& api = *found;
+
+  std::optional<Target> target = CrackAddress(api, request.url);
+  if (!target) return Fail(response, kAddress);
+
+  std::wstring proxy = ProxyName(request.proxy, target->secure);
+  WinHttpHandle session(
+      api, api.Open(nullptr,
+                    proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
+                    proxy.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
+  if (!session) return Fail(response, kSession);
+  int timeout = TimeoutMilliseconds(request.timeoutSeconds);
+  if (!api.SetTimeouts(session.get(), timeout, timeout, timeout, timeout))
+    return Fail(response, kTimeouts);
+
+  WinHttpHandle connection(api, api.Connect(session.get(), target->host.c_str(), target->port, 0));
+  if (!connection) return Fail(response, kConnection);
+  WinHttpHandle exchange(
+      api, api.OpenRequest(connection.get(), Verb(request.method), target->objectName.c_str(),
+                           nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                           target->secure ? WINHTTP_FLAG_SECURE : 0));
+  if (!exchange) return Fail(response, kRequest);
+  HINTERNET handle = exchange.get();
+  // The receive time-out bounds the wait for the answer's headers as well;
+  // Wine's WinHTTP keeps a separate 90 s for that unless told.
+  if (!SetOption(api, handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, timeout))
+    return Fail(response, kTimeouts);
+
+  if (!SetCredentials(api, handle, WINHTTP_AUTH_TARGET_SERVER, request.userName,
+                      request.password) ||
+      !SetCredentials(api, handle, WINHTTP_AUTH_TARGET_PROXY, request.proxyUserName,
+                      request.proxyPassword))
+    return FailAtOnce(response, kCredentials);
+  if (!SetOption(api, handle, WINHTTP_OPTION_SECURITY_FLAGS,
+                 SECURITY_FLAG_IGNORE_UNKNOWN_CA | SECURITY_FLAG_IGNORE_CERT_WRONG_USAGE |
+                     SECURITY_FLAG_IGNORE_CERT_CN_INVALID | SECURITY_FLAG_IGNORE_CERT_DATE_INVALID))
+    return FailAtOnce(response, kCertificates);
+  // Without cookies to send, WinHTTP neither keeps nor sends any of its own;
+  // with them its store stays on (and so does revocation checking).
+  bool cookieOption =
+      request.sendCookies.empty()
+          ? SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES)
+          : SetOption(api, handle, WINHTTP_OPTION_ENABLE_FEATURE, WINHTTP_ENABLE_SSL_REVOCATION);
+  if (!cookieOption) return FailAtOnce(response, kCookies);
+  // Windows refuses a redirect from https to plain http by default; Wine
+  // only when told. The answer is then the redirect itself.
+  bool redirectOption =
+      request.noRedirect
+          ? SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS)
+          : SetOption(api, handle, WINHTTP_OPTION_REDIRECT_POLICY,
+                      WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP);
+  if (!redirectOption) return FailAtOnce(response, kRedirects);
+
+  // WinHTTP refuses an empty block (invalid parameter): a request without
+  // header lines of its own is no failure.
+  std::wstring block = HeaderLines(ComposeRequestHeaders(request));
+  if (!api.AddRequestHeaders(handle, block.c_str(), static_cast<DWORD>(block.size()),
+                             WINHTTP_ADDREQ_FLAG_ADD) &&
+      !block.empty())
+    return Fail(response, kHeaders);
+
+  const Bytes& body = request.bodyBytes.empty() ? request.bodyText.bytes() : request.bodyBytes;
+  auto length = static_cast<DWORD>(body.size());
+  if (!api.SendRequest(handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                       body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(body.data()),
+                       length, length, 0))
+    return Fail(response, kSend);
+  if (!api.ReceiveResponse(handle, nullptr)) return Fail(response, kNoAnswer);
+
+  // Read straight into the body, in the pieces WinHTTP says are ready. A
+  // failure to say so counts as a read failure too: a body cut short must
+  // not pass for a whole one.
+  Bytes received;
+  bool broken = false;
+  for (;;) {
+    DWORD available = 0;
+    if (!api.QueryDataAvailable(handle, &available)) {
+      broken = true;
+      break;
+    }
+    if (available < 1) break;
+    std::size_t start = received.size();
+    received.resize(start + available);
+    DWORD read = 0;
+    bool ok = api.ReadData(handle, received.data() + start, available, &read);
+    received.resize(start + (ok ? read : 0));
+    if (!ok) {
+      broken = true;
+      break;
+    }
+  }
+  if (broken) response.statusText = FailureText(kRead);
+
+  std::optional<std::wstring> headers = RawHeaders(api, handle);
+  if (!headers) {
+    ProcessPendingEvents();
+    return Text();
+  }
+  broken = broken || CutShort(*headers, received.size(), request.method);
+  return FinishExchange(request, response, WideToText(*headers), std::move(received), broken);
+}
+
+}  // namespace velmora

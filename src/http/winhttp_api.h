@@ -1,0 +1,54 @@
+#pragma once
+// WinHTTP, bound by name at run time: winhttp.dll is loaded on the first
+// request, so a system without it still starts and each request then fails
+// with the platform failure.
+
+#include <windows.h>
+#include <winhttp.h>
+
+namespace velmora {
+
+struct WinHttpApi {
+  decltype(&::WinHttpCheckPlatform) CheckPlatform;
+  decltype(&::WinHttpCrackUrl) CrackUrl;
+  decltype(&::WinHttpOpen) Open;
+  decltype(&::WinHttpSetTimeouts) SetTimeouts;
+  decltype(&::WinHttpConnect) Connect;
+  decltype(&::WinHttpOpenRequest) OpenRequest;
+  decltype(&::WinHttpSetCredentials) SetCredentials;
+  decltype(&::WinHttpSetOption) SetOption;
+  decltype(&::WinHttpAddRequestHeaders) AddRequestHeaders;
+  decltype(&::WinHttpSendRequest) SendRequest;
+  decltype(&::WinHttpReceiveResponse) ReceiveResponse;
+  decltype(&::WinHttpQueryDataAvailable) QueryDataAvailable;
+  decltype(&::WinHttpReadData) ReadData;
+  decltype(&::WinHttpQueryHeaders) QueryHeaders;
+  decltype(&::WinHttpCloseHandle) CloseHandle;
+};
+
+// The functions of the named library; null when it or one of them is missing.
+const WinHttpApi* LoadWinHttpApi(const wchar_t* library);
+
+// winhttp.dll's functions, loaded once for the process (the library stays).
+const WinHttpApi* WinHttp();
+
+// Owns one WinHTTP handle; closing the request, the connection and the
+// session in that order is the reverse of declaring them.
+class WinHttpHandle {
+ public:
+  WinHttpHandle(const WinHttpApi& api, HINTERNET handle) : api_(api), handle_(handle) {}
+  ~WinHttpHandle() {
+    if (handle_) api_.CloseHandle(handle_);
+  }
+  WinHttpHandle(const WinHttpHandle&) = delete;
+  WinHttpHandle& operator=(const WinHttpHandle&) = delete;
+
+  HINTERNET get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  const WinHttpApi& api_;
+  HINTERNET handle_;
+};
+
+}  // namespace velmora

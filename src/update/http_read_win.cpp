@@ -1,0 +1,161 @@
+#include <windows.h>
+#include <wininet.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "text/charset.h"
+#include "update/http_read.h"
+#include "update/http_read_limits.h"
+
+namespace velmora {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class InternetHandle {
+ public:
+  explicit InternetHandle(HINTERNET handle) : handle_(handle) {}
+  ~InternetHandle() {
+    if (handle_) InternetCloseHandle(handle_);
+  }
+  InternetHandle(const InternetHandle&) = delete;
+  InternetHandle& operator=(const InternetHandle&) = delete;
+  HINTERNET get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  HINTERNET handle_;
+};
+
+std::wstring Wide(const Text& text) {
+  std::u16string units = Utf16Units(TextToUtf16(text));
+  return std::wstring(units.begin(), units.end());
+}
+
+// Gives every blocking call on the request no more than what is left of the
+// attempt, and connecting and each wait for data no more than their own
+// bounds; false once nothing is left. Set on the request handle itself:
+// Wine's requests do not take them from the session.
+bool LimitToDeadline(HINTERNET request, Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  if (left.count() <= 0) return false;
+  auto set = [&](DWORD option, std::chrono::milliseconds bound) {
+    DWORD ms = static_cast<DWORD>(std::min(left, bound).count());
+    InternetSetOptionW(request, option, &ms, sizeof ms);
+  };
+  set(INTERNET_OPTION_CONNECT_TIMEOUT, kPageConnectTimeout);
+  set(INTERNET_OPTION_SEND_TIMEOUT, left);
+  set(INTERNET_OPTION_RECEIVE_TIMEOUT, kPageStallTimeout);
+  return true;
+}
+
+// Where one hop goes: host, port and the object without its fragment.
+struct Target {
+  bool secure = false;
+  std::wstring host;
+  INTERNET_PORT port = 0;
+  std::wstring object;
+};
+
+// http and https addresses only, with nothing that could stand in the
+// request line as it is.
+std::optional<Target> Crack(const std::wstring& url) {
+  URL_COMPONENTSW parts{};
+  parts.dwStructSize = sizeof parts;
+  parts.dwSchemeLength = parts.dwHostNameLength = static_cast<DWORD>(-1);
+  parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+  if (url.empty() || !InternetCrackUrlW(url.c_str(), 0, 0, &parts)) return std::nullopt;
+  Target target;
+  target.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+  if (!target.secure && parts.nScheme != INTERNET_SCHEME_HTTP) return std::nullopt;
+  if (!parts.lpszHostName || parts.dwHostNameLength == 0) return std::nullopt;
+  target.host.assign(parts.lpszHostName, parts.dwHostNameLength);
+  target.port = parts.nPort;
+  target.object = parts.lpszUrlPath && parts.dwUrlPathLength > 0
+                      ? std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength)
+                      : L"/";
+  if (parts.lpszExtraInfo) target.object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+  target.object.resize(std::min(target.object.find(L'#'), target.object.size()));
+  for (wchar_t c : target.host + target.object)
+    if (c <= L' ' || c == 0x7F) return std::nullopt;
+  return target;
+}
+
+// The address a redirect answer points to, resolved against the one asked
+// for; nothing when the answer is no redirect.
+std::optional<std::wstring> RedirectTarget(HINTERNET request, const std::wstring& url) {
+  DWORD status = 0;
+  DWORD size = sizeof status;
+  if (!HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                      nullptr))
+    return std::nullopt;
+  if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
+    return std::nullopt;
+  std::wstring location(2048, L'\0');
+  size = static_cast<DWORD>(location.size() * sizeof(wchar_t));
+  if (!HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr))
+    return std::nullopt;
+  location.resize(size / sizeof(wchar_t));
+  std::wstring combined(4096, L'\0');
+  DWORD length = static_cast<DWORD>(combined.size());
+  if (!InternetCombineUrlW(url.c_str(), location.c_str(), combined.data(), &length, 0))
+    return std::wstring();  // no usable address: Crack refuses it
+  combined.resize(length);
+  return combined;
+}
+
+// Whatever breaks the read off, the body holds what arrived before it. Only
+// what is there is asked for: a read for more would wait for it, and lose
+// what came when it times out.
+Bytes ReadBody(HINTERNET request, Clock::time_point deadline) {
+  Bytes body;
+  DWORD available = 0;
+  while (LimitToDeadline(request, deadline) &&
+         InternetQueryDataAvailable(request, &available, 0, 0) && available > 0) {
+    std::size_t start = body.size();
+    if (start + available > kMaxPageBytes) return {};
+    body.resize(start + available);
+    DWORD read = 0;
+    bool ok = InternetReadFile(request, body.data() + start, available, &read);
+    body.resize(start + (ok ? read : 0));
+    if (!ok) break;
+  }
+  return body;
+}
+
+}  // namespace
+
+// Redirects are followed here, hop by hop, rather than inside WinINet: Wine's
+// follows a loop without end, and no deadline reaches into it.
+Bytes HttpRead(const Text& address) {
+  Clock::time_point deadline = Clock::now() + kPageReadDeadline;
+  InternetHandle internet(InternetOpenW(L"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)",
+                                        INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+  if (!internet) return {};
+  std::wstring url = Wide(address);
+  for (int hop = 0; hop <= kMaxPageRedirects; ++hop) {
+    std::optional<Target> target = Crack(url);
+    if (!target) return {};
+    InternetHandle connection(InternetConnectW(internet.get(), target->host.c_str(), target->port,
+                                               nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection) return {};
+    const wchar_t* accept[] = {L"*/*", nullptr};
+    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI |
+                  INTERNET_FLAG_NO_AUTO_REDIRECT | (target->secure ? INTERNET_FLAG_SECURE : 0);
+    InternetHandle request(HttpOpenRequestW(connection.get(), L"GET", target->object.c_str(),
+                                            L"HTTP/1.0", nullptr, accept, flags, 0));
+    if (!request || !LimitToDeadline(request.get(), deadline) ||
+        !HttpSendRequestW(request.get(), nullptr, 0, nullptr, 0))
+      return {};
+    std::optional<std::wstring> next = RedirectTarget(request.get(), url);
+    if (!next) return ReadBody(request.get(), deadline);
+    url = *next;
+  }
+  return {};  // too many redirects
+}
+
+}  // namespace velmora

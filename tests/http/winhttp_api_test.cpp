@@ -1,0 +1,23 @@
+// WinHTTP is bound by name at run time; a system without it must come out
+// as "no WinHTTP", never as a crash on a missing function.
+#include "http/winhttp_api.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+TEST(WinHttpApiTest, BindsEveryFunctionOfTheSystemLibrary) {
+  const WinHttpApi* api = WinHttp();
+  ASSERT_NE(api, nullptr);
+  EXPECT_TRUE(api->CheckPlatform());
+}
+
+TEST(WinHttpApiTest, MissingLibraryOrFunctionsGiveNothing) {
+  EXPECT_EQ(LoadWinHttpApi(L"velmora-no-such-library.dll"), nullptr);
+  // A library that is there but is not WinHTTP.
+  EXPECT_EQ(LoadWinHttpApi(L"kernel32.dll"), nullptr);
+}
+
+}  // namespace
+}  // namespace velmora
