@@ -16,6 +16,7 @@
 #include "http/process_events.h"
 #include "http/win32_wide.h"
 #include "sys/shell_open.h"
+#include "sys/wait_abort.h"
 #include "sys/win32_message_pump.h"
 #include "update/update_check.h"
 
@@ -188,6 +189,10 @@ bool Win32MainWindow::Create() {
   // While a request works through its answer, the window keeps handling
   // messages: the timer ticks and a second click can nest.
   SetProcessEventsHook(&DispatchPendingMessages);
+  // Network and player waits run off this thread, which meanwhile handles
+  // its messages as the message loop would.
+  SetEventPump(Win32EventPump());
+  SetWaitsAborted(false);
   SetTimer(window_, kProgressTimer, kTimerMs, nullptr);
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
@@ -269,6 +274,10 @@ LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         SetFocus(focus_);
       }
       return 0;
+    case WM_CLOSE:
+      // Every wait in progress ends, so the window goes at once.
+      SetWaitsAborted(true);
+      break;
     case WM_DESTROY:
       KillTimer(window_, kProgressTimer);
       if (mainWindow == window_) {
