@@ -16,6 +16,7 @@
 #include "app/win32_message_box.h"
 #include "recording_opener.h"
 #include "running_under_wine.h"
+#include "text/charset.h"
 #include "update/wait_pumping.h"
 
 namespace velmora {
@@ -50,6 +51,14 @@ std::wstring WindowText(HWND window) {
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+// The grey hint an empty edit box shows (common controls 6 only); with no
+// hint set the message fails and the buffer stays empty.
+std::wstring CueBanner(HWND edit) {
+  wchar_t banner[256] = {};
+  SendMessageW(edit, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(banner), 256);
+  return banner;
 }
 
 std::wstring ClassName(HWND window) {
@@ -357,6 +366,26 @@ TEST_F(Win32MainWindowTest, EmptyInputShowsTheNoticeOnly) {
   EXPECT_EQ(shown[0].owner, nullptr);
   EXPECT_EQ(shown[0].style, static_cast<UINT>(MB_OK | MB_TASKMODAL));
   EXPECT_EQ(WindowText(window->Control(Id::kOutput)), L"kept");
+}
+
+// Why a resolution came back empty goes into the output box's cue banner,
+// never into its text, and a later hint replaces it.
+TEST_F(Win32MainWindowTest, OutputPlaceholderIsTheCueBannerOnly) {
+  auto window = Open(Text("127.0.0.1:9"));
+  HWND output = window->Control(Id::kOutput);
+  EXPECT_EQ(CueBanner(output), L"");
+  window->SetOutputPlaceholder(GbkText(u8"返回结果中没有播放地址"));
+  EXPECT_EQ(CueBanner(output), Wide(u8"返回结果中没有播放地址"));
+  EXPECT_EQ(WindowText(output), L"");
+  window->SetOutputPlaceholder(Text());
+  EXPECT_EQ(CueBanner(output), L"");
+
+  // No service on that port: the box stays empty and says why.
+  SetWindowTextW(window->Control(Id::kInput), L"215257");
+  SendMessageW(window->Control(Id::kParseButton), BM_CLICK, 0, 0);
+  EXPECT_EQ(WindowText(output), L"");
+  EXPECT_NE(CueBanner(output), L"");
+  EXPECT_TRUE(TakeRecordedMessageBoxes().empty());
 }
 
 TEST_F(Win32MainWindowTest, UpdateNoticeIsOwnedByTheWindowWithTheInformationIcon) {
