@@ -19,6 +19,30 @@ export LANG=C.UTF-8
 # No Mono or Gecko installer prompts while the prefix is made.
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 
+# The window and process tests draw on their own X server. Wine's desktop
+# process keeps the display it started with, so it comes before the prefix.
+# Xvfb has no window manager: the X window of a Wine window is its client area.
+display=""
+for n in $(shuf -i 100-900 -n 20); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "test-windows: no free X display" >&2; exit 1; }
+Xvfb "$display" -screen 0 1024x768x24 -noreset >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY="$display"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "test-windows: Xvfb did not start" >&2; exit 1; }
+
+# What the tests see of the host: a recording xdg-open first on PATH (Wine's
+# winebrowser calls it and a Windows program cannot change this PATH), and a
+# home whose ALSA output is a null device, so nothing plays aloud.
+test_host="$PWD/build-win64/test-host"
+rm -rf "$test_host"
+mkdir -p "$test_host/opener" "$test_host/home"
+install -m 755 tests/support/wine_xdg_open.in "$test_host/opener/xdg-open"
+printf 'pcm.!default {type null}\n' > "$test_host/home/.asoundrc"
+export VELMORA_TEST_OPENER_DIR="$test_host/opener"
+
 # A fresh prefix every run, so every run starts from the same system.
 "$wineserver" -k >/dev/null 2>&1 || true
 rm -rf "$WINEPREFIX"
@@ -26,17 +50,20 @@ mkdir -p "$WINEPREFIX"
 # One server, kept warm for the whole run. It keeps its caller's output
 # open, so its own output goes nowhere.
 "$wineserver" -p >/dev/null 2>&1
-trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
+trap '"$wineserver" -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' EXIT
 "$wine" wineboot -i >/dev/null 2>&1
 # A crash ends the process instead of keeping it alive behind a dialog.
 "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+# Chinese glyphs: the UI fonts map to WenQuanYi Micro Hei.
+"$wine" regedit /S "Z:$(realpath tests/data/wine-fonts.reg | tr / '\\')"
 stage "fresh Wine prefix ready"
 
 cmake -S . -B build-win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON
 cmake --build build-win64 -j "$jobs"
 stage "x86_64 built"
-(cd build-win64 && ctest --output-on-failure -j "$jobs" --timeout 300)
+(cd build-win64 && PATH="$VELMORA_TEST_OPENER_DIR:$PATH" HOME="$test_host/home" \
+  ctest --output-on-failure -j "$jobs" --timeout 300)
 stage "x86_64 tests passed under Wine"
 
 # The program and its libraries; no tests, since none could run.

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "app/app_config.h"
 #include "app/media_player.h"
 #include "app/window_view.h"
 #include "update/update_ui.h"
@@ -14,11 +15,6 @@ class QSlider;
 class QTimer;
 
 namespace velmora {
-
-struct AppConfig {
-  Text serviceHost;  // the music service's web host
-  Text updateUrl;    // the published-version page
-};
 
 class MainWindow : public QWidget, public WindowView, public UpdateUi {
   Q_OBJECT

@@ -1,5 +1,6 @@
 #pragma once
-// PNG decoding on libpng, for the hint picture held in the executable.
+// PNG decoding for the hint picture held in the executable: libpng on Linux,
+// the platform's own WIC on Windows.
 
 #include <cstdint>
 #include <span>

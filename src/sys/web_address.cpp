@@ -16,16 +16,16 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
                             [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
 }
 
-bool IsControl(char c) {
+bool EndsAnArgument(char c) {
   auto byte = static_cast<unsigned char>(c);
-  return byte < 0x20 || byte == 0x7F;
+  return byte <= 0x20 || byte == 0x7F || byte == '"';
 }
 
 }  // namespace
 
 bool IsWebAddress(const Text& text) {
   std::string_view rest = text.view();
-  if (std::ranges::any_of(rest, IsControl)) return false;
+  if (std::ranges::any_of(rest, EndsAnArgument)) return false;
   if (StartsWithIgnoringCase(rest, "https://")) {
     rest.remove_prefix(8);
   } else if (StartsWithIgnoringCase(rest, "http://")) {

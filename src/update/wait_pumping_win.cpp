@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "sys/wait_abort.h"
 #include "sys/win32_message_pump.h"
 #include "update/wait_pumping.h"
 
@@ -35,7 +36,9 @@ bool WaitPumping(std::int64_t duration, int unit) {
   if (!timer) return true;
   // A timer that cannot be set or a wait that fails ends the pause at once.
   if (SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
-    while (MsgWaitForMultipleObjects(1, &timer, FALSE, INFINITE, kWakeMask) == WAIT_OBJECT_0 + 1)
+    // A closed window ends the pause early: the program is on its way out.
+    while (!WaitsAborted() &&
+           MsgWaitForMultipleObjects(1, &timer, FALSE, INFINITE, kWakeMask) == WAIT_OBJECT_0 + 1)
       DispatchPendingMessages();
   }
   CloseHandle(timer);

@@ -6,6 +6,7 @@
 
 #include "app/browser_buttons.h"
 #include "app/resolution_failure.h"
+#include "build_platform.h"
 #include "fake_window_view.h"
 #include "loopback_server.h"
 #include "text/charset.h"
@@ -140,7 +141,9 @@ TEST(ResolutionFailureTest, ServiceMessageIsTakenFromTheJsonSafely) {
       {R"({"success":false,"message":"a\"b\\c\/d"})", Text(R"(a"b\c/d)")},
       {R"({"success":false,"message":"two\nlines\tand\u0001"})", Text("two lines and")},
       {"{\"success\":false,\"message\":\"raw\x01\x1f\"}", Text("raw")},
-      {R"({"success":false,"message":"\ud83c\udfb5 \ud83c"})", Text("? ?")},
+      // A character beyond 16 bits: one "?" per UTF-16 unit on Windows.
+      {R"({"success":false,"message":"\ud83c\udfb5 \ud83c"})",
+       Text(kBuiltForWindows ? "?? ?" : "? ?")},
       {"{\"code\":403,\"msg\":\"\xE7\xA6\x81\xE6\xAD\xA2\"}", GbkText(u8"禁止")},
       {R"({"code":"-1","msg":"no"})", Text("no")},
       {R"({"code":200,"msg":"success"})", none},
@@ -177,7 +180,7 @@ TEST(ResolveMusicLinkTest, EmptyInputShowsTheMessageOnceAndSendsNothing) {
 }
 
 TEST(BrowserButtonsTest, HandWebAddressesOverUnchanged) {
-  for (const char* address : {"http://x/a b ", "HTTPS://x/%E6?q=1#f"}) {
+  for (const char* address : {"http://x/a%20b", "HTTPS://x/%E6?q=1#f"}) {
     FakeWindowView view;
     view.output = Text(address);
     OpenAddressInBrowser(view);
@@ -192,8 +195,9 @@ TEST(BrowserButtonsTest, HandWebAddressesOverUnchanged) {
 }
 
 TEST(BrowserButtonsTest, AnythingElseOpensNothingAndSaysSo) {
-  for (const char* text : {"", " http://x/", "file:///etc/passwd", "javascript:alert(1)",
-                           "www.kuwo.cn/x.mp3", "http:/x", "http://x/\r\nLocation: y"}) {
+  for (const char* text :
+       {"", " http://x/", "file:///etc/passwd", "javascript:alert(1)", "www.kuwo.cn/x.mp3",
+        "http:/x", "http://x/\r\nLocation: y", "http://x/a b", "http://x/\" --flag"}) {
     FakeWindowView view;
     view.output = Text(text);
     OpenAddressInBrowser(view);

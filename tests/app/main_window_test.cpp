@@ -236,12 +236,13 @@ TEST_F(MainWindowTest, BrowserButtonsHandWebAddressesToTheOpener) {
   RecordingOpener opener;
   auto window = Open(Text("www.kuwo.cn"));
   auto* output = Find<QLineEdit>(*window, "编辑框2");
-  output->setText(QStringLiteral("http://x/歌 a%20b "));
+  output->setText(QStringLiteral("http://x/歌?a%20b"));
   QTest::mouseClick(Find<QPushButton>(*window, "按钮3"), Qt::LeftButton);
   auto opened = opener.Opened(1);
   // Anything but a web address opens nothing and tells the user so.
-  for (const QString& text : {QString(), QStringLiteral(" http://x/"),
-                              QStringLiteral("file:///etc/passwd"), QStringLiteral("x.mp3")}) {
+  for (const QString& text :
+       {QString(), QStringLiteral(" http://x/"), QStringLiteral("http://x/a b"),
+        QStringLiteral("file:///etc/passwd"), QStringLiteral("x.mp3")}) {
     output->setText(text);
     QTest::mouseClick(Find<QPushButton>(*window, "按钮3"), Qt::LeftButton);
     auto shown = MessageBox::TakeRecorded();
@@ -252,7 +253,7 @@ TEST_F(MainWindowTest, BrowserButtonsHandWebAddressesToTheOpener) {
   QTest::mouseClick(Find<QPushButton>(*window, "按钮4"), Qt::LeftButton);
   opened = opener.Opened(2);
   ASSERT_EQ(opened.size(), 2u);
-  EXPECT_EQ(opened[0], "http://x/\xE6\xAD\x8C a%20b ");
+  EXPECT_EQ(opened[0], "http://x/\xE6\xAD\x8C?a%20b");
   EXPECT_EQ(opened[1], "https://www.kuwo.cn");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // An xdg-open first on PATH that records its arguments instead of opening
-// anything. A death test's child process, started with the parent's
-// environment, finds the parent's opener and records into the same log.
+// anything; under Wine, the host's xdg-open that winebrowser calls. A death test's child process,
+// started with the parent's environment, finds the parent's opener and records into the same log.
 
 #include <string>
 #include <vector>
@@ -17,12 +17,16 @@ class RecordingOpener {
 
   // The directory to put first on a child's PATH.
   const std::string& directory() const { return directory_; }
-  // The arguments of every run so far, waiting up to 5 s until there are count.
+  // The arguments of every run so far, waiting a bounded time (5 s, 10 s
+  // under Wine) until there are count.
   std::vector<std::string> Opened(std::size_t count) const;
 
  private:
   std::string directory_;
   std::string oldPath_;
+  // Under Wine: the shared log, and where this recorder's part of it begins.
+  std::string log_;
+  std::size_t from_ = 0;
   bool owner_ = false;
 };
 

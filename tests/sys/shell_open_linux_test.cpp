@@ -14,13 +14,13 @@ namespace {
 TEST(ShellOpenTest, HandsOnWebAddressesOnly) {
   test::RecordingOpener opener;
   for (const char* text : {"file:///etc/passwd", "", "-x", "javascript:alert(1)", "http://host/\n",
-                           "https://host/a b"})
+                           "https://host/a b", "https://host/a?b=%20c"})
     ShellOpen(Text(text));
   std::vector<std::string> opened = opener.Opened(1);
   // Nothing refused may have slipped in before or after the one web address.
   opened = opener.Opened(2);
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], "https://host/a b");
+  EXPECT_EQ(opened[0], "https://host/a?b=%20c");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "win32_action_window.h"
 
@@ -40,6 +43,44 @@ TEST(Win32MessagePumpTest, DispatchesAllButAQuitRequest) {
       EXPECT_EQ(msg.wParam, c.exitCode);
     }
   }
+}
+
+// While a worker runs, the waiting thread dispatches what is posted to it, a
+// call nested in a dispatched message returns first, and a quit request
+// stays queued for the message loop.
+TEST(Win32MessagePumpTest, OffThreadWaitDispatchesPostedMessages) {
+  EventPump pump = Win32EventPump();
+  ASSERT_TRUE(pump.processUntil && pump.wake);
+  SetEventPump(pump);
+  ActionWindow window;
+  std::string order;  // the waiting thread's only
+  std::atomic<bool> ran{false};
+  WPARAM action = window.Add([&] {
+    order += "posted ";
+    RunOffThread([] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+    order += "nested ";
+    ran = true;
+  });
+  RunOffThread([&] {
+    PostMessageW(window.handle(), kRunAction, action, 0);
+    // The worker ends only once the posted message has run, or after 5 s.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!ran && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  });
+  order += "done";
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(order, "posted nested done");
+
+  // A quit request posted during a wait is left for the message loop.
+  RunOffThread([&] {
+    PostThreadMessageW(GetWindowThreadProcessId(window.handle(), nullptr), WM_QUIT, 5, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 5u);
+  SetEventPump({});
 }
 
 }  // namespace

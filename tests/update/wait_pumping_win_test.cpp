@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "sys/wait_abort.h"
 #include "update/wait_pumping.h"
 #include "win32_action_window.h"
 
@@ -14,6 +15,21 @@ using Clock = std::chrono::steady_clock;
 
 long long MsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// A window closed during the pause (its handler aborts the waits) ends the
+// pause at once, and later pauses do not wait while the flag stays.
+TEST(WaitPumpingWin32Test, AbortedWaitsEndThePause) {
+  ActionWindow window;
+  ASSERT_TRUE(window.handle());
+  window.RunAfter(100, [] { SetWaitsAborted(true); });
+  auto start = Clock::now();
+  EXPECT_TRUE(WaitPumping(10000));
+  EXPECT_LT(MsSince(start), 2000);
+  start = Clock::now();
+  EXPECT_TRUE(WaitPumping(10000));
+  EXPECT_LT(MsSince(start), 1000);
+  SetWaitsAborted(false);
 }
 
 TEST(WaitPumpingWin32Test, NoTimeReturnsAtOnceWithoutDispatching) {

@@ -1,6 +1,6 @@
-#include "app/png_image.h"
-
 #include <png.h>
+
+#include "app/png_image.h"
 
 namespace velmora {
 
@@ -9,6 +9,9 @@ RgbaImage DecodePng(std::span<const std::uint8_t> png) {
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
   image.format = PNG_FORMAT_RGBA;
+  // 16-bit samples without gamma information are sRGB like 8-bit ones, as
+  // other decoders take them; libpng would take them as linear.
+  image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   RgbaImage out;
   out.width = static_cast<int>(image.width);
   out.height = static_cast<int>(image.height);

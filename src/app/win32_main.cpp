@@ -1,0 +1,26 @@
+// Velmora: paste a song ID or song-page link, get the direct audio address.
+
+#include <windows.h>
+
+#include <cfloat>
+#include <cstdlib>
+
+#include "app/exit_cleanup.h"
+#include "app/mci_media_player.h"
+#include "app/win32_main_window.h"
+#include "sys/system_globals.h"
+
+int main() {
+  // The progress arithmetic relies on floating point without traps: a zero
+  // length gives an infinity, never a fault.
+  _controlfp(_MCW_EM, _MCW_EM);
+  std::atexit(velmora::ExitCleanup);
+  velmora::InitSystemGlobals();
+
+  velmora::MciMediaPlayer player;
+  velmora::Win32MainWindow window(
+      {velmora::Text(VELMORA_SERVICE_HOST), velmora::Text(VELMORA_UPDATE_URL)}, player);
+  if (!window.Create()) return 1;
+  velmora::RunMessageLoop();
+  return 0;
+}

@@ -1,0 +1,367 @@
+#include "app/win32_main_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "app/browser_buttons.h"
+#include "app/captions.h"
+#include "app/hint_picture.h"
+#include "app/link_resolution.h"
+#include "app/playback.h"
+#include "app/png_image.h"
+#include "app/win32_message_box.h"
+#include "http/process_events.h"
+#include "http/win32_wide.h"
+#include "sys/shell_open.h"
+#include "sys/wait_abort.h"
+#include "sys/win32_message_pump.h"
+#include "update/update_check.h"
+
+namespace velmora {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"VelmoraMainWindow";
+constexpr UINT_PTR kProgressTimer = 1;
+// Posted after the first paint: the created event.
+constexpr UINT kCreatedMessage = WM_APP + 1;
+// Fixed frame, title bar with system menu and minimize button, nothing more.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// The controls must fit wholly inside the client area: the picture box ends
+// at 448 and the time label at 288.
+constexpr int kMinClientWidth = 448;
+constexpr int kMinClientHeight = 288;
+
+// The window whose keyboard messages go through the dialog manager, and the
+// hook that hands them over.
+HWND mainWindow = nullptr;
+HHOOK dialogKeysHook = nullptr;
+
+// Every loop that takes messages off this thread's queue (the message loop,
+// the pauses of the update check, a request's event processing) passes them
+// through here: the dialog manager gives Tab its order and turns Esc into
+// IDCANCEL. A message it has handled is emptied so the loop dispatches nothing.
+LRESULT CALLBACK DialogKeys(int code, WPARAM removed, LPARAM lParam) {
+  auto* message = reinterpret_cast<MSG*>(lParam);
+  if (code == HC_ACTION && removed == PM_REMOVE && mainWindow && message->message >= WM_KEYFIRST &&
+      message->message <= WM_KEYLAST &&
+      (message->hwnd == mainWindow || IsChild(mainWindow, message->hwnd)) &&
+      IsDialogMessageW(mainWindow, message)) {
+    *message = MSG{};
+    message->message = WM_NULL;
+  }
+  return CallNextHookEx(nullptr, code, removed, lParam);
+}
+
+struct ControlSpec {
+  Win32MainWindow::ControlId id;
+  const wchar_t* windowClass;
+  DWORD style;
+  DWORD exStyle;
+  RECT place;  // left, top, width, height
+};
+
+constexpr DWORD kEditStyle = WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
+constexpr DWORD kButtonStyle = WS_TABSTOP | BS_PUSHBUTTON;
+
+// In the order of creation: the edit boxes and buttons in this order make the
+// Tab order; labels, the picture and the slider take no Tab stop.
+const ControlSpec kControls[] = {
+    {Win32MainWindow::kInput, WC_EDITW, kEditStyle, WS_EX_CLIENTEDGE, {8, 8, 432, 32}},
+    {Win32MainWindow::kHomePageButton, WC_BUTTONW, kButtonStyle, 0, {224, 40, 96, 32}},
+    {Win32MainWindow::kParseButton, WC_BUTTONW, kButtonStyle, 0, {320, 40, 120, 32}},
+    {Win32MainWindow::kInputLabel, WC_STATICW, SS_LEFT | SS_CENTERIMAGE, 0, {8, 48, 208, 16}},
+    {Win32MainWindow::kPicture, WC_STATICW, SS_BITMAP | SS_REALSIZECONTROL, 0, {8, 72, 440, 88}},
+    {Win32MainWindow::kOutput, WC_EDITW, kEditStyle, WS_EX_CLIENTEDGE, {8, 160, 432, 40}},
+    {Win32MainWindow::kOutputLabel, WC_STATICW, SS_LEFT, 0, {8, 200, 208, 24}},
+    {Win32MainWindow::kPlayButton, WC_BUTTONW, kButtonStyle, 0, {224, 200, 112, 40}},
+    {Win32MainWindow::kBrowserButton, WC_BUTTONW, kButtonStyle, 0, {336, 200, 104, 40}},
+    {Win32MainWindow::kSlider,
+     TRACKBAR_CLASSW,
+     TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS,
+     0,
+     {8, 256, 280, 24}},
+    {Win32MainWindow::kTimeLabel, WC_STATICW, SS_LEFT | SS_CENTERIMAGE, 0, {296, 256, 144, 32}},
+};
+
+void SetText(HWND control, const Text& text) { SetWindowTextW(control, TextToWide(text).c_str()); }
+
+Text GetText(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return WideToText(text);
+}
+
+// The hint picture as an opaque bitmap, its transparent parts laid over the
+// dialog colour the window shows around it.
+HBITMAP HintBitmap() {
+  RgbaImage image = DecodePng(HintPicturePng());
+  if (image.width <= 0 || image.height <= 0) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = image.width;
+  info.bmiHeader.biHeight = -image.height;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return nullptr;
+  COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const int back[3] = {GetBValue(face), GetGValue(face), GetRValue(face)};
+  const std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) & ~std::size_t{3};
+  for (int y = 0; y < image.height; ++y) {
+    auto* row = static_cast<std::uint8_t*>(bits) + y * stride;
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint8_t* rgba = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+      const int alpha = rgba[3];
+      const int bgr[3] = {rgba[2], rgba[1], rgba[0]};
+      for (int c = 0; c < 3; ++c)
+        row[x * 3 + c] =
+            static_cast<std::uint8_t>((bgr[c] * alpha + back[c] * (255 - alpha) + 127) / 255);
+    }
+  }
+  return bitmap;
+}
+
+// The message font of the desktop, at its own size or at a given pixel height.
+HFONT MessageFont(int pixelHeight) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (pixelHeight > 0) metrics.lfMessageFont.lfHeight = -pixelHeight;
+  return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+void RegisterWindowClass(WNDPROC procedure) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kWindowClass;
+  RegisterClassExW(&windowClass);  // fails harmlessly when already registered
+}
+
+}  // namespace
+
+Win32MainWindow::Win32MainWindow(AppConfig config, MediaPlayer& player)
+    : config_(std::move(config)), player_(player) {}
+
+Win32MainWindow::~Win32MainWindow() {
+  if (window_) DestroyWindow(window_);
+  if (font_) DeleteObject(font_);
+  if (smallFont_) DeleteObject(smallFont_);
+  if (picture_) DeleteObject(picture_);
+}
+
+bool Win32MainWindow::Create() {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  RegisterWindowClass(&Win32MainWindow::WindowProc);
+
+  // The outer size holds the frame; only a frame too thick for the controls
+  // makes the window larger.
+  RECT least{0, 0, kMinClientWidth, kMinClientHeight};
+  AdjustWindowRectEx(&least, kWindowStyle, FALSE, 0);
+  const int width = std::max<int>(kOuterWidth, least.right - least.left);
+  const int height = std::max<int>(kOuterHeight, least.bottom - least.top);
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  window_ = CreateWindowExW(0, kWindowClass, L"Velmora", kWindowStyle, left, top, width, height,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (!window_) return false;
+  mainWindow = window_;
+  dialogKeysHook = SetWindowsHookExW(WH_GETMESSAGE, &DialogKeys, nullptr, GetCurrentThreadId());
+
+  font_ = MessageFont(0);
+  // Two lines must fit the 24 pixels of the hint under the output box.
+  smallFont_ = MessageFont(10);
+  picture_ = HintBitmap();
+  CreateControls();
+
+  // While a request works through its answer, the window keeps handling
+  // messages: the timer ticks and a second click can nest.
+  SetProcessEventsHook(&DispatchPendingMessages);
+  // Network and player waits run off this thread, which meanwhile handles
+  // its messages as the message loop would.
+  SetEventPump(Win32EventPump());
+  SetWaitsAborted(false);
+  SetTimer(window_, kProgressTimer, kTimerMs, nullptr);
+  ShowWindow(window_, SW_SHOWNORMAL);
+  UpdateWindow(window_);
+  return true;
+}
+
+void Win32MainWindow::CreateControls() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  for (const ControlSpec& spec : kControls) {
+    HWND control = CreateWindowExW(
+        spec.exStyle, spec.windowClass, L"", WS_CHILD | WS_VISIBLE | spec.style, spec.place.left,
+        spec.place.top, spec.place.right, spec.place.bottom, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  }
+  SendMessageW(Control(kOutputLabel), WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_), FALSE);
+
+  SetText(Control(kInput), Text("https://") + config_.serviceHost + Text("/play_detail/215257"));
+  SetText(Control(kHomePageButton), captions::HomePageButton());
+  SetText(Control(kParseButton), captions::ParseButton());
+  SetText(Control(kInputLabel), captions::InputLabel());
+  SetText(Control(kOutputLabel), captions::OutputLabel());
+  SetText(Control(kPlayButton), captions::PlayButton());
+  SetText(Control(kBrowserButton), captions::BrowserButton());
+  SetText(Control(kTimeLabel), captions::TimeLabel());
+  SendMessageW(Control(kPicture), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
+
+  HWND slider = Control(kSlider);
+  SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(1, 100));
+  SendMessageW(slider, TBM_SETPAGESIZE, 0, 5);
+  SendMessageW(slider, TBM_SETLINESIZE, 0, 1);
+  SendMessageW(slider, TBM_SETTICFREQ, 1, 0);
+  SendMessageW(slider, TBM_SETPOS, TRUE, 1);
+
+  focus_ = Control(kInput);
+  SetFocus(focus_);
+}
+
+LRESULT CALLBACK Win32MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    static_cast<Win32MainWindow*>(create->lpCreateParams)->window_ = window;
+  }
+  auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  return self->Handle(message, wParam, lParam);
+}
+
+LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_HSCROLL:
+      if (reinterpret_cast<HWND>(lParam) == Control(kSlider)) OnSliderScroll(LOWORD(wParam));
+      return 0;
+    case WM_TIMER:
+      if (wParam == kProgressTimer) UpdateProgress(*this, player_);
+      return 0;
+    case WM_PAINT: {
+      LRESULT result = DefWindowProcW(window_, message, wParam, lParam);
+      if (!painted_) {
+        painted_ = true;
+        PostMessageW(window_, kCreatedMessage, 0, 0);
+      }
+      return result;
+    }
+    case kCreatedMessage:
+      CheckForUpdate(config_.updateUrl, *this);
+      return 0;
+    case WM_ACTIVATE:
+      // Like a dialog: the focus comes back to the control that had it.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(window_, focus)) focus_ = focus;
+      } else if (focus_ && !IsChild(window_, GetFocus())) {
+        SetFocus(focus_);
+      }
+      return 0;
+    case WM_CLOSE:
+      // Every wait in progress ends, so the window goes at once.
+      SetWaitsAborted(true);
+      break;
+    case WM_DESTROY:
+      KillTimer(window_, kProgressTimer);
+      if (mainWindow == window_) {
+        mainWindow = nullptr;
+        UnhookWindowsHookEx(dialogKeysHook);
+        dialogKeysHook = nullptr;
+      }
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+      window_ = nullptr;
+      return 0;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void Win32MainWindow::OnCommand(int id, int code) {
+  if (id == IDCANCEL) {  // Esc, from the dialog manager
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    return;
+  }
+  if (code != BN_CLICKED) return;
+  switch (id) {
+    case kParseButton:
+      ResolveMusicLink(*this, config_.serviceHost);
+      break;
+    case kPlayButton:
+      PlayOnline(*this, player_);
+      break;
+    case kBrowserButton:
+      OpenAddressInBrowser(*this);
+      break;
+    case kHomePageButton:
+      OpenServiceHomePage(*this, config_.serviceHost);
+      break;
+  }
+}
+
+// The trackbar notifies its parent only of the user's moves (keys, clicks on
+// the track, each drag step and the release); TBM_SETPOS from code notifies
+// nothing. The end-of-move notification seeks no further.
+void Win32MainWindow::OnSliderScroll(int code) {
+  if (code != TB_ENDTRACK) SeekToSlider(*this, player_);
+}
+
+Text Win32MainWindow::InputText() const { return GetText(Control(kInput)); }
+Text Win32MainWindow::OutputText() const { return GetText(Control(kOutput)); }
+void Win32MainWindow::SetOutputText(const Text& text) { SetText(Control(kOutput), text); }
+void Win32MainWindow::SetOutputPlaceholder(const Text& hint) {
+  // Shown while the box is empty, with the focus too.
+  SendMessageW(Control(kOutput), EM_SETCUEBANNER, TRUE,
+               reinterpret_cast<LPARAM>(TextToWide(hint).c_str()));
+}
+int Win32MainWindow::SliderPosition() const {
+  return static_cast<int>(SendMessageW(Control(kSlider), TBM_GETPOS, 0, 0));
+}
+void Win32MainWindow::SetSliderPosition(int position) {
+  SendMessageW(Control(kSlider), TBM_SETPOS, TRUE, std::clamp(position, 1, 100));
+}
+void Win32MainWindow::SetTimeCaption(const Text& caption) { SetText(Control(kTimeLabel), caption); }
+void Win32MainWindow::ShowNotice(const Text& message) {
+  ShowMessageBox(nullptr, message, MB_TASKMODAL);
+}
+void Win32MainWindow::ShellOpen(const Text& address) { velmora::ShellOpen(address); }
+
+void Win32MainWindow::ShowUpdateNotice(const Text& message) {
+  ShowMessageBox(window_, message, MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+void Win32MainWindow::ExitProgram() {
+  // std::exit skips main's destructors: the player closes first, then the
+  // registered exit clean-up runs.
+  player_.MediaClose();
+  std::exit(0);
+}
+
+int RunMessageLoop() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace velmora

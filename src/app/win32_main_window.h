@@ -1,0 +1,83 @@
+#pragma once
+// The one main window on Win32: thirteen controls at fixed places, bound to
+// the handlers. Everything runs on the thread that created it.
+
+#include <windows.h>
+
+#include "app/app_config.h"
+#include "app/media_player.h"
+#include "app/window_view.h"
+#include "update/update_ui.h"
+
+namespace velmora {
+
+class Win32MainWindow final : public WindowView, public UpdateUi {
+ public:
+  static constexpr int kOuterWidth = 459;
+  static constexpr int kOuterHeight = 326;
+  static constexpr UINT kTimerMs = 1000;
+
+  // Control identifiers, in the order of creation, which is also the order
+  // in which Tab visits those that take it. None is IDOK or IDCANCEL: Enter
+  // has no meaning here and Esc closes the window.
+  enum ControlId : int {
+    kInput = 101,     // "编辑框1"
+    kHomePageButton,  // "按钮4"
+    kParseButton,     // "按钮1"
+    kInputLabel,      // "标签1"
+    kPicture,         // "图片框1"
+    kOutput,          // "编辑框2"
+    kOutputLabel,     // "标签3"
+    kPlayButton,      // "按钮2"
+    kBrowserButton,   // "按钮3"
+    kSlider,          // "滑块条1"
+    kTimeLabel,       // "标签2"
+  };
+
+  Win32MainWindow(AppConfig config, MediaPlayer& player);
+  ~Win32MainWindow() override;
+  Win32MainWindow(const Win32MainWindow&) = delete;
+  Win32MainWindow& operator=(const Win32MainWindow&) = delete;
+
+  // Creates the window centred on the screen, its controls and its timer, and
+  // shows it; false when Windows refuses. The created event follows the
+  // first paint. Destroying the window posts WM_QUIT. Whatever loop takes
+  // the thread's messages, the window's keys pass the dialog manager.
+  bool Create();
+  HWND handle() const { return window_; }
+  HWND Control(ControlId id) const { return GetDlgItem(window_, id); }
+
+  Text InputText() const override;
+  Text OutputText() const override;
+  void SetOutputText(const Text& text) override;
+  void SetOutputPlaceholder(const Text& hint) override;
+  int SliderPosition() const override;
+  void SetSliderPosition(int position) override;
+  void SetTimeCaption(const Text& caption) override;
+  void ShowNotice(const Text& message) override;
+  void ShellOpen(const Text& address) override;
+
+  void ShowUpdateNotice(const Text& message) override;
+  [[noreturn]] void ExitProgram() override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls();
+  void OnCommand(int id, int code);
+  void OnSliderScroll(int code);
+
+  AppConfig config_;
+  MediaPlayer& player_;
+  HWND window_ = nullptr;
+  HWND focus_ = nullptr;  // the control that had the focus when the window was left
+  HFONT font_ = nullptr;
+  HFONT smallFont_ = nullptr;
+  HBITMAP picture_ = nullptr;
+  bool painted_ = false;
+};
+
+// The message loop: runs until WM_QUIT; returns its exit code.
+int RunMessageLoop();
+
+}  // namespace velmora

@@ -1,0 +1,79 @@
+// PNG decoding into 8-bit RGBA: one table for the libpng and the WIC half.
+
+#include "app/png_image.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/hint_picture.h"
+
+namespace velmora {
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+std::vector<std::uint8_t> ReadFixture(const std::string& name) {
+  std::ifstream file(VELMORA_TEST_DATA "/png/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+Rgba PixelAt(const RgbaImage& image, int x, int y) {
+  std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
+  return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], image.pixels[at + 3]};
+}
+
+TEST(PngImageTest, EveryColourTypeBecomesStraightRgba) {
+  struct Case {
+    const char* fixture;
+    int width, height;
+    Rgba first, second;  // in reading order
+  } cases[] = {
+      {"gray8.png", 2, 1, {0, 0, 0, 255}, {255, 255, 255, 255}},
+      {"palette_trns.png", 2, 1, {255, 0, 0, 255}, {0, 255, 0, 0x40}},
+      {"rgb16.png", 2, 1, {0x12, 0x56, 0x9a, 255}, {0xff, 0x00, 0x80, 255}},
+      {"gray_alpha.png", 2, 1, {0x80, 0x80, 0x80, 0x20}, {0x10, 0x10, 0x10, 255}},
+      {"rgba_rows.png", 1, 2, {1, 2, 3, 4}, {0xfa, 0xfb, 0xfc, 0xfd}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> png = ReadFixture(c.fixture);
+    ASSERT_FALSE(png.empty()) << c.fixture;
+    RgbaImage image = DecodePng(png);
+    ASSERT_EQ(image.width, c.width) << c.fixture;
+    ASSERT_EQ(image.height, c.height) << c.fixture;
+    ASSERT_EQ(image.pixels.size(), 8u) << c.fixture;
+    EXPECT_EQ(PixelAt(image, 0, 0), c.first) << c.fixture;
+    EXPECT_EQ(PixelAt(image, c.width - 1, c.height - 1), c.second) << c.fixture;
+  }
+}
+
+TEST(PngImageTest, HintPictureDecodes) {
+  RgbaImage image = DecodePng(HintPicturePng());
+  ASSERT_EQ(image.width, 418);
+  ASSERT_EQ(image.height, 84);
+  EXPECT_EQ(PixelAt(image, 0, 0), (Rgba{0, 0, 0, 0}));           // transparent margin
+  EXPECT_EQ(PixelAt(image, 100, 20), (Rgba{69, 71, 74, 255}));   // the address bar's text
+  EXPECT_EQ(PixelAt(image, 261, 12), (Rgba{224, 36, 36, 255}));  // the red marking
+}
+
+TEST(PngImageTest, DataThatIsNoWholePngGivesAnEmptyImage) {
+  std::vector<std::uint8_t> png = ReadFixture("rgba_rows.png");
+  ASSERT_FALSE(png.empty());
+  std::vector<std::uint8_t> cut(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
+  std::vector<std::uint8_t> junk(64, 0x5a);
+  std::vector<std::uint8_t> bad = png;
+  bad[1] = 'Q';  // the signature
+  for (const auto& data : {cut, junk, bad, std::vector<std::uint8_t>{}}) {
+    RgbaImage image = DecodePng(data);
+    EXPECT_EQ(image.width, 0);
+    EXPECT_EQ(image.height, 0);
+    EXPECT_TRUE(image.pixels.empty());
+  }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,431 @@
+// The Win32 main window, real controls on a real display (Wine and Xvfb in
+// this build's test run).
+
+#include "app/win32_main_window.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cwctype>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/win32_message_box.h"
+#include "recording_opener.h"
+#include "running_under_wine.h"
+#include "text/charset.h"
+#include "update/wait_pumping.h"
+
+namespace velmora {
+namespace {
+
+using test::RecordingOpener;
+using Id = Win32MainWindow::ControlId;
+
+// Dispatches the thread's messages, as the program's loop does, until pred
+// holds or ms pass. The quit message a closed window posts is dropped.
+bool PumpUntil(const std::function<bool()>& pred, int ms = 5000) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+      if (message.message != WM_QUIT) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+  return true;
+}
+
+void PumpFor(int ms) {
+  PumpUntil([] { return false; }, ms);
+}
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// The grey hint an empty edit box shows (common controls 6 only); with no
+// hint set the message fails and the buffer stays empty.
+std::wstring CueBanner(HWND edit) {
+  wchar_t banner[256] = {};
+  SendMessageW(edit, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(banner), 256);
+  return banner;
+}
+
+std::wstring ClassName(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+std::wstring Wide(const char8_t* utf8) {
+  const char* bytes = reinterpret_cast<const char*>(utf8);
+  int units = MultiByteToWideChar(CP_UTF8, 0, bytes, -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(units), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, bytes, -1, wide.data(), units);
+  wide.resize(static_cast<std::size_t>(units) - 1);
+  return wide;
+}
+
+class RecordingPlayer : public MediaPlayer {
+ public:
+  bool MediaOpen(const Text& address) override {
+    opened.push_back(address);
+    return true;
+  }
+  bool MediaPlay(int fromMs) override {
+    plays.push_back(fromMs);
+    return true;
+  }
+  int MediaLengthMs() override { return 200000; }
+  int MediaPosition() override { return -1; }
+  void MediaClose() override {}
+  std::vector<Text> opened;
+  std::vector<int> plays;
+};
+
+class Win32MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetMessageBoxRecording(true);
+    TakeRecordedMessageBoxes();
+  }
+
+  // The update page is a port nothing listens on: the check fails fast.
+  std::unique_ptr<Win32MainWindow> Open(const Text& serviceHost = Text("www.kuwo.cn")) {
+    auto window = std::make_unique<Win32MainWindow>(
+        AppConfig{serviceHost, Text("http://127.0.0.1:9/velmora")}, player_);
+    EXPECT_TRUE(window->Create());
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == window->handle(); }));
+    return window;
+  }
+
+  // Where a control stands in the client area.
+  static RECT Place(HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+  }
+
+  RecordingPlayer player_;
+};
+
+TEST_F(Win32MainWindowTest, WindowHasItsCaptionSizeAndFixedFrame) {
+  auto window = Open();
+  HWND handle = window->handle();
+  EXPECT_EQ(WindowText(handle), L"Velmora");
+  RECT outer;
+  ASSERT_TRUE(GetWindowRect(handle, &outer));
+  EXPECT_EQ(outer.right - outer.left, 459);
+  EXPECT_EQ(outer.bottom - outer.top, 326);
+  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - 459) / 2);
+  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - 326) / 2);
+
+  LONG style = GetWindowLongW(handle, GWL_STYLE);
+  EXPECT_FALSE(style & WS_THICKFRAME) << "resizable";
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_TRUE(style & WS_SYSMENU);
+
+  RECT client;
+  GetClientRect(handle, &client);
+  for (HWND child = GetWindow(handle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT place = Place(child);
+    EXPECT_LE(place.left + place.right, client.right) << GetDlgCtrlID(child);
+    EXPECT_LE(place.top + place.bottom, client.bottom) << GetDlgCtrlID(child);
+  }
+}
+
+TEST_F(Win32MainWindowTest, ControlsStandAtTheirPlaces) {
+  auto window = Open();
+  struct Case {
+    Id id;
+    const wchar_t* windowClass;
+    RECT place;
+    const char8_t* content;
+    bool tabStop;
+  } cases[] = {
+      {Id::kInput, L"Edit", {8, 8, 432, 32}, u8"https://www.kuwo.cn/play_detail/215257", true},
+      {Id::kHomePageButton, L"Button", {224, 40, 96, 32}, u8"打开酷我音乐", true},
+      {Id::kParseButton, L"Button", {320, 40, 120, 32}, u8"解析", true},
+      {Id::kInputLabel, L"Static", {8, 48, 208, 16}, u8"输入音乐ID或者音乐链接", false},
+      {Id::kPicture, L"Static", {8, 72, 440, 88}, u8"", false},
+      {Id::kOutput, L"Edit", {8, 160, 432, 40}, u8"", true},
+      {Id::kOutputLabel,
+       L"Static",
+       {8, 200, 208, 24},
+       u8"音乐直连↑\r\n需要下载请点击浏览器打开，右键下载",
+       false},
+      {Id::kPlayButton, L"Button", {224, 200, 112, 40}, u8"在线播放", true},
+      {Id::kBrowserButton, L"Button", {336, 200, 104, 40}, u8"浏览器打开下载", true},
+      {Id::kSlider, L"msctls_trackbar32", {8, 256, 280, 24}, u8"", false},
+      {Id::kTimeLabel, L"Static", {296, 256, 144, 32}, u8"标签", false},
+  };
+  HWND child = GetWindow(window->handle(), GW_CHILD);
+  for (const auto& c : cases) {
+    // Created in the table's order, with nothing in between.
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(child), c.id);
+    HWND control = window->Control(c.id);
+    ASSERT_NE(control, nullptr) << c.id;
+    EXPECT_EQ(ClassName(control), c.windowClass) << c.id;
+    RECT place = Place(control);
+    EXPECT_EQ(place.left, c.place.left) << c.id;
+    EXPECT_EQ(place.top, c.place.top) << c.id;
+    EXPECT_EQ(place.right, c.place.right) << c.id;
+    EXPECT_EQ(place.bottom, c.place.bottom) << c.id;
+    EXPECT_EQ(WindowText(control), Wide(c.content)) << c.id;
+    EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, c.tabStop) << c.id;
+    EXPECT_TRUE(IsWindowVisible(control)) << c.id;
+    child = GetWindow(child, GW_HWNDNEXT);
+  }
+  EXPECT_EQ(child, nullptr);
+
+  for (Id edit : {Id::kInput, Id::kOutput}) {
+    LONG style = GetWindowLongW(window->Control(edit), GWL_STYLE);
+    EXPECT_FALSE(style & (ES_MULTILINE | WS_HSCROLL | WS_VSCROLL | ES_READONLY)) << edit;
+    EXPECT_TRUE(GetWindowLongW(window->Control(edit), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) << edit;
+  }
+
+  // The picture: the 418 x 84 hint, stretched over the 440 x 88 box.
+  HWND picture = window->Control(Id::kPicture);
+  EXPECT_TRUE(GetWindowLongW(picture, GWL_STYLE) & SS_REALSIZECONTROL);
+  auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP info{};
+  ASSERT_TRUE(GetObjectW(bitmap, sizeof(info), &info));
+  EXPECT_EQ(info.bmWidth, 418);
+  EXPECT_EQ(info.bmHeight, 84);
+
+  HWND slider = window->Control(Id::kSlider);
+  EXPECT_EQ(SendMessageW(slider, TBM_GETRANGEMIN, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(slider, TBM_GETRANGEMAX, 0, 0), 100);
+  EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(slider, TBM_GETPAGESIZE, 0, 0), 5);
+  EXPECT_EQ(SendMessageW(slider, TBM_GETLINESIZE, 0, 0), 1);
+  LONG sliderStyle = GetWindowLongW(slider, GWL_STYLE);
+  EXPECT_TRUE(sliderStyle & TBS_AUTOTICKS);
+  EXPECT_FALSE(sliderStyle & (TBS_VERT | TBS_TOP | TBS_BOTH | TBS_NOTICKS | WS_BORDER));
+  // A tick at every unit: 98 between the two ends.
+  EXPECT_EQ(SendMessageW(slider, TBM_GETNUMTICS, 0, 0), 100);
+}
+
+// The manifest in the resources asks for common controls 6 (the trackbar's
+// look and the controls' themes come from them): comctl32 then comes from the
+// side-by-side assembly, not from the system folder.
+TEST_F(Win32MainWindowTest, CommonControlsSixAreInUse) {
+  auto window = Open();
+  HMODULE controls = GetModuleHandleW(L"comctl32.dll");
+  ASSERT_NE(controls, nullptr);
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(controls, path, MAX_PATH);
+  std::wstring lower(path);
+  for (wchar_t& c : lower) c = static_cast<wchar_t>(towlower(c));
+  EXPECT_NE(lower.find(L"microsoft.windows.common-controls_6595b64144ccf1df_6.0."),
+            std::wstring::npos)
+      << std::string(lower.begin(), lower.end());
+}
+
+TEST_F(Win32MainWindowTest, TabVisitsTheButtonsAndEditBoxesOnly) {
+  auto window = Open();
+  SetFocus(window->Control(Id::kInput));
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == window->Control(Id::kInput); }));
+  std::vector<int> visited;
+  for (int i = 0; i < 6; ++i) {
+    HWND focus = GetFocus();
+    visited.push_back(GetDlgCtrlID(focus));
+    PostMessageW(focus, WM_KEYDOWN, VK_TAB, 0);
+    PostMessageW(focus, WM_KEYUP, VK_TAB, 0xC0000001);
+    PumpUntil([&] { return GetFocus() != focus; }, 2000);
+  }
+  std::vector<int> expected = {Id::kInput,  Id::kHomePageButton, Id::kParseButton,
+                               Id::kOutput, Id::kPlayButton,     Id::kBrowserButton};
+  EXPECT_EQ(visited, expected);
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), Id::kInput);  // and round again
+}
+
+// The update check's pauses and a request's event processing take messages
+// off the queue in loops of their own: the keys keep their meaning there.
+TEST_F(Win32MainWindowTest, TabAndEscapeWorkInsideAPause) {
+  auto window = Open();
+  HWND handle = window->handle();
+  HWND input = window->Control(Id::kInput);
+  SetFocus(input);
+  PostMessageW(input, WM_KEYDOWN, VK_TAB, 0);
+  WaitPumping(300);
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), Id::kHomePageButton);
+  PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+  WaitPumping(300);
+  // Hiding a framed window without a window manager takes Wine about 2 s.
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(handle); }, 10000));
+}
+
+TEST_F(Win32MainWindowTest, EscapeClosesTheWindow) {
+  auto window = Open();
+  HWND handle = window->handle();
+  HWND input = window->Control(Id::kInput);
+  SetFocus(input);
+  PostMessageW(input, WM_KEYDOWN, VK_ESCAPE, 0);
+  // Hiding a framed window without a window manager takes Wine about 2 s.
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(handle); }, 10000));
+}
+
+TEST_F(Win32MainWindowTest, EnterNeitherClicksNorCloses) {
+  auto window = Open();
+  HWND browser = window->Control(Id::kBrowserButton);
+  SetFocus(browser);
+  SetWindowTextW(window->Control(Id::kOutput), L"not an address");
+  PostMessageW(browser, WM_KEYDOWN, VK_RETURN, 0);
+  PumpFor(300);
+  EXPECT_TRUE(IsWindow(window->handle()));
+  EXPECT_EQ(GetFocus(), browser);
+}
+
+TEST_F(Win32MainWindowTest, TimerReplacesTheTimeLabelWithinASecond) {
+  auto window = Open();
+  HWND label = window->Control(Id::kTimeLabel);
+  EXPECT_TRUE(PumpUntil([&] { return WindowText(label) != Wide(u8"标签"); }, 2500));
+  EXPECT_EQ(WindowText(label), Wide(u8"总时间:   -  00:00"));
+}
+
+TEST_F(Win32MainWindowTest, OnlyTheUsersSliderMovesSeek) {
+  auto window = Open();
+  HWND slider = window->Control(Id::kSlider);
+  SendMessageW(window->Control(Id::kPlayButton), BM_CLICK, 0, 0);  // length 200 s
+  ASSERT_EQ(player_.opened.size(), 1u);
+  player_.plays.clear();
+
+  window->SetSliderPosition(50);  // as the timer does
+  window->SetSliderPosition(500);
+  EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 100);
+  window->SetSliderPosition(50);
+  EXPECT_TRUE(player_.plays.empty());
+
+  // Keys as the trackbar gets them: each moves it and seeks once; the key's
+  // release ends the move and seeks no further.
+  struct Move {
+    WPARAM key;
+    int position;
+  } moves[] = {
+      {VK_RIGHT, 51}, {VK_LEFT, 50}, {VK_NEXT, 55}, {VK_PRIOR, 50}, {VK_END, 100}, {VK_HOME, 1},
+  };
+  for (const auto& m : moves) {
+    player_.plays.clear();
+    SendMessageW(slider, WM_KEYDOWN, m.key, 0);
+    SendMessageW(slider, WM_KEYUP, m.key, 0xC0000001);
+    ASSERT_EQ(player_.plays.size(), 1u) << m.key;
+    EXPECT_EQ(player_.plays[0], m.position * 2000) << m.key;  // p % of 200 000 ms
+  }
+
+  // A click on the track right of the thumb: one page step.
+  RECT channel;
+  SendMessageW(slider, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+  int middle = (channel.top + channel.bottom) / 2;
+  player_.plays.clear();
+  SendMessageW(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(channel.right - 4, middle));
+  SendMessageW(slider, WM_LBUTTONUP, 0, MAKELPARAM(channel.right - 4, middle));
+  EXPECT_EQ(player_.plays.size(), 1u);
+  EXPECT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 6);
+
+  // A drag: every step seeks, and so does the release.
+  window->SetSliderPosition(1);
+  player_.plays.clear();
+  RECT thumb;
+  SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+  int y = (thumb.top + thumb.bottom) / 2;
+  SendMessageW(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((thumb.left + thumb.right) / 2, y));
+  for (int x : {60, 120, 180}) SendMessageW(slider, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+  SendMessageW(slider, WM_LBUTTONUP, 0, MAKELPARAM(180, y));
+  EXPECT_GE(player_.plays.size(), 4u);
+  int position = static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0));
+  EXPECT_GT(position, 50);
+  ASSERT_FALSE(player_.plays.empty());
+  EXPECT_EQ(player_.plays.back(), position * 2000);
+}
+
+TEST_F(Win32MainWindowTest, EmptyInputShowsTheNoticeOnly) {
+  auto window = Open(Text("127.0.0.1:9"));
+  SetWindowTextW(window->Control(Id::kInput), L"");
+  SetWindowTextW(window->Control(Id::kOutput), L"kept");
+  SendMessageW(window->Control(Id::kParseButton), BM_CLICK, 0, 0);
+
+  auto shown = TakeRecordedMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, Wide(u8"请输入酷我音乐的音乐ID或音乐链接"));
+  EXPECT_EQ(shown[0].caption, Wide(u8"信息："));
+  EXPECT_EQ(shown[0].owner, nullptr);
+  EXPECT_EQ(shown[0].style, static_cast<UINT>(MB_OK | MB_TASKMODAL));
+  EXPECT_EQ(WindowText(window->Control(Id::kOutput)), L"kept");
+}
+
+// Why a resolution came back empty goes into the output box's cue banner,
+// never into its text, and a later hint replaces it.
+TEST_F(Win32MainWindowTest, OutputPlaceholderIsTheCueBannerOnly) {
+  auto window = Open(Text("127.0.0.1:9"));
+  HWND output = window->Control(Id::kOutput);
+  EXPECT_EQ(CueBanner(output), L"");
+  window->SetOutputPlaceholder(GbkText(u8"返回结果中没有播放地址"));
+  EXPECT_EQ(CueBanner(output), Wide(u8"返回结果中没有播放地址"));
+  EXPECT_EQ(WindowText(output), L"");
+  window->SetOutputPlaceholder(Text());
+  EXPECT_EQ(CueBanner(output), L"");
+
+  // No service on that port: the box stays empty and says why.
+  SetWindowTextW(window->Control(Id::kInput), L"215257");
+  SendMessageW(window->Control(Id::kParseButton), BM_CLICK, 0, 0);
+  EXPECT_EQ(WindowText(output), L"");
+  EXPECT_NE(CueBanner(output), L"");
+  EXPECT_TRUE(TakeRecordedMessageBoxes().empty());
+}
+
+TEST_F(Win32MainWindowTest, UpdateNoticeIsOwnedByTheWindowWithTheInformationIcon) {
+  auto window = Open();
+  window->ShowUpdateNotice(Text("x"));
+  auto shown = TakeRecordedMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].owner, window->handle());
+  EXPECT_EQ(shown[0].caption, Wide(u8"信息："));
+  EXPECT_EQ(shown[0].style, 0x2040u);  // MB_OK | MB_ICONINFORMATION | MB_TASKMODAL
+}
+
+// The browser buttons reach the desktop's opener through ShellExecuteW; under
+// Wine, winebrowser passes the address on to the host's xdg-open.
+TEST_F(Win32MainWindowTest, BrowserButtonsOpenWebAddressesOnly) {
+  if (!RunningUnderWine()) GTEST_SKIP() << "the recording opener stands behind Wine's winebrowser";
+  RecordingOpener opener;
+  ASSERT_FALSE(opener.directory().empty()) << "the test run names no recording opener";
+  auto window = Open(Text("www.kuwo.cn"));
+  HWND output = window->Control(Id::kOutput);
+  HWND browser = window->Control(Id::kBrowserButton);
+  // Refused first: had one gone out, it would have been recorded before the
+  // addresses that follow.
+  for (const char8_t* refused : {u8"", u8" http://127.0.0.1/x", u8"file:///etc/passwd",
+                                 u8"http://127.0.0.1/a\" --new-window \"b"}) {
+    SetWindowTextW(output, Wide(refused).c_str());
+    SendMessageW(browser, BM_CLICK, 0, 0);
+  }
+  auto notices = TakeRecordedMessageBoxes();
+  ASSERT_EQ(notices.size(), 4u);
+  EXPECT_EQ(notices[0].text, Wide(u8"没有可打开的网址"));
+  SetWindowTextW(output, Wide(u8"http://127.0.0.1/歌?a=1").c_str());
+  SendMessageW(browser, BM_CLICK, 0, 0);
+  std::vector<std::string> opened = opener.Opened(1);
+  SendMessageW(window->Control(Id::kHomePageButton), BM_CLICK, 0, 0);
+  opened = opener.Opened(2);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], "http://127.0.0.1/\xE6\xAD\x8C?a=1");
+  EXPECT_EQ(opened[1], "https://www.kuwo.cn/");  // winebrowser adds the slash after a bare host
+}
+
+}  // namespace
+}  // namespace velmora
