@@ -55,7 +55,7 @@ LRESULT CALLBACK DialogKeys(int code, WPARAM removed, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, removed, lParam);
 }
 
-struct ControlSpec {
+struct ControlLayout {
   Win32MainWindow::ControlId id;
   const wchar_t* windowClass;
   DWORD style;
@@ -68,7 +68,7 @@ constexpr DWORD kButtonStyle = WS_TABSTOP | BS_PUSHBUTTON;
 
 // In the order of creation: the edit boxes and buttons in this order make the
 // Tab order; labels, the picture and the slider take no Tab stop.
-const ControlSpec kControls[] = {
+const ControlLayout kControls[] = {
     {Win32MainWindow::kInput, WC_EDITW, kEditStyle, WS_EX_CLIENTEDGE, {8, 8, 432, 32}},
     {Win32MainWindow::kHomePageButton, WC_BUTTONW, kButtonStyle, 0, {224, 40, 96, 32}},
     {Win32MainWindow::kParseButton, WC_BUTTONW, kButtonStyle, 0, {320, 40, 120, 32}},
@@ -201,11 +201,11 @@ bool Win32MainWindow::Create() {
 
 void Win32MainWindow::CreateControls() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  for (const ControlSpec& spec : kControls) {
+  for (const ControlLayout& layout : kControls) {
     HWND control = CreateWindowExW(
-        spec.exStyle, spec.windowClass, L"", WS_CHILD | WS_VISIBLE | spec.style, spec.place.left,
-        spec.place.top, spec.place.right, spec.place.bottom, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+        layout.exStyle, layout.windowClass, L"", WS_CHILD | WS_VISIBLE | layout.style,
+        layout.place.left, layout.place.top, layout.place.right, layout.place.bottom, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   }
   SendMessageW(Control(kOutputLabel), WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_), FALSE);
