@@ -15,20 +15,12 @@
 #include "child_process.h"
 #include "loopback_server.h"
 #include "xvfb_display.h"
+#include "qt_wait.h"
 
 namespace velmora {
 namespace {
 
-// Processes events until pred holds or ms pass.
-bool WaitUntil(const std::function<bool()>& pred, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!pred()) {
-    if (clock.elapsed() > ms) return false;
-    QTest::qWait(20);
-  }
-  return true;
-}
+using test::WaitUntil;
 
 // Xvfb has only its built-in "fixed" font; twm's own configuration asks for
 // fonts it cannot open, and twm then quits.

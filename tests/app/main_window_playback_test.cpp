@@ -22,24 +22,16 @@
 #include "playback_state.h"
 #include "range_file_server.h"
 #include "recording_opener.h"
+#include "qt_wait.h"
 
 namespace velmora {
 namespace {
 
+using test::WaitUntil;
+
 using test::LoopbackServer;
 
 constexpr const char* kSilentSink = "fakesink sync=true";
-
-// Processes events until pred holds or ms pass.
-bool WaitUntil(const std::function<bool()>& pred, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!pred()) {
-    if (clock.elapsed() > ms) return false;
-    QTest::qWait(20);
-  }
-  return true;
-}
 
 // An update page whose file description publishes version.
 std::string UpdatePage(const std::string& version) {

@@ -21,23 +21,15 @@
 #include "loopback_server.h"
 #include "recording_opener.h"
 #include "text/charset.h"
+#include "qt_wait.h"
 
 namespace velmora {
 namespace {
 
+using test::WaitUntil;
+
 using test::LoopbackServer;
 using test::RecordingOpener;
-
-// Processes events until pred holds or ms pass.
-bool WaitUntil(const std::function<bool()>& pred, int ms = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!pred()) {
-    if (clock.elapsed() > ms) return false;
-    QTest::qWait(20);
-  }
-  return true;
-}
 
 class RecordingPlayer : public MediaPlayer {
  public:

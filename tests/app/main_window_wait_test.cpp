@@ -17,9 +17,12 @@
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "loopback_server.h"
+#include "qt_wait.h"
 
 namespace velmora {
 namespace {
+
+using test::WaitUntil;
 
 using test::Connection;
 using test::HttpRequest;
@@ -36,17 +39,6 @@ class SilentPlayer : public MediaPlayer {
 
 std::string Answer(const std::string& address) {
   return R"({"code":200,"msg":"success","data":{"url":")" + address + R"("}})";
-}
-
-// Processes events until pred holds or ms pass.
-bool WaitUntil(const std::function<bool()>& pred, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!pred()) {
-    if (clock.elapsed() > ms) return false;
-    QTest::qWait(20);
-  }
-  return true;
 }
 
 class MainWindowWaitTest : public ::testing::Test {

@@ -14,22 +14,15 @@
 
 #include "loopback_server.h"
 #include "running_under_wine.h"
+#include "wait_until.h"
 
 namespace velmora {
 namespace {
 
+using test::WaitUntil;
+
 // A 2500 ms mp3 of a quiet tone; VELMORA_TEST_DATA is a Windows path.
 const Text kTone(VELMORA_TEST_DATA "\\tone_2500ms.mp3");
-
-// Polls pred every 20 ms, for up to ms.
-bool WaitUntil(const std::function<bool()>& pred, int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 TEST(MciMediaPlayerTest, DeviceTypeFollowsTheExtensionOfThePath) {
   struct Case {

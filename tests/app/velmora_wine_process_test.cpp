@@ -15,9 +15,12 @@
 #include "loopback_server.h"
 #include "recording_opener.h"
 #include "running_under_wine.h"
+#include "wait_until.h"
 
 namespace velmora {
 namespace {
+
+using test::WaitUntil;
 
 using test::LoopbackServer;
 using test::RecordingOpener;
@@ -30,15 +33,6 @@ constexpr int kOutputBoxId = 106;       // "编辑框2"
 std::string UpdatePage(const std::string& version) {
   return "<tr><td><span>\xE6\x96\x87\xE4\xBB\xB6\xE6\x8F\x8F\xE8\xBF\xB0\xEF\xBC\x9A</span><br>\n" +
          version + "%7Chttp://127.0.0.1/download%7Cnote...</td>\n";
-}
-
-bool WaitUntil(const std::function<bool()>& pred, int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
 }
 
 std::string ReadFile(const std::string& path) {
