@@ -14,8 +14,8 @@
 #include "app/main_window.h"
 #include "child_process.h"
 #include "loopback_server.h"
-#include "xvfb_display.h"
 #include "qt_wait.h"
+#include "xvfb_display.h"
 
 namespace velmora {
 namespace {

@@ -20,9 +20,9 @@
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "playback_state.h"
+#include "qt_wait.h"
 #include "range_file_server.h"
 #include "recording_opener.h"
-#include "qt_wait.h"
 
 namespace velmora {
 namespace {

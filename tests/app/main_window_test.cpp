@@ -19,9 +19,9 @@
 #include "app/message_box.h"
 #include "app/qt_text.h"
 #include "loopback_server.h"
+#include "qt_wait.h"
 #include "recording_opener.h"
 #include "text/charset.h"
-#include "qt_wait.h"
 
 namespace velmora {
 namespace {
