@@ -21,32 +21,18 @@
 #include "loopback_server.h"
 #include "qt_wait.h"
 #include "recording_opener.h"
+#include "recording_player.h"
 #include "text/charset.h"
 
 namespace velmora {
 namespace {
 
+using test::RecordingPlayer;
+
 using test::WaitUntil;
 
 using test::LoopbackServer;
 using test::RecordingOpener;
-
-class RecordingPlayer : public MediaPlayer {
- public:
-  bool MediaOpen(const Text& address) override {
-    opened.push_back(address);
-    return true;
-  }
-  bool MediaPlay(int fromMs) override {
-    plays.push_back(fromMs);
-    return true;
-  }
-  int MediaLengthMs() override { return 200000; }
-  int MediaPosition() override { return -1; }
-  void MediaClose() override {}
-  std::vector<Text> opened;
-  std::vector<int> plays;
-};
 
 // Where the style draws a part of the slider, in the slider's coordinates.
 QRect SliderPart(QSlider* slider, QStyle::SubControl part) {

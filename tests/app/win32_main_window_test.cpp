@@ -15,12 +15,15 @@
 
 #include "app/win32_message_box.h"
 #include "recording_opener.h"
+#include "recording_player.h"
 #include "running_under_wine.h"
 #include "text/charset.h"
 #include "update/wait_pumping.h"
 
 namespace velmora {
 namespace {
+
+using test::RecordingPlayer;
 
 using test::RecordingOpener;
 using Id = Win32MainWindow::ControlId;
@@ -75,23 +78,6 @@ std::wstring Wide(const char8_t* utf8) {
   wide.resize(static_cast<std::size_t>(units) - 1);
   return wide;
 }
-
-class RecordingPlayer : public MediaPlayer {
- public:
-  bool MediaOpen(const Text& address) override {
-    opened.push_back(address);
-    return true;
-  }
-  bool MediaPlay(int fromMs) override {
-    plays.push_back(fromMs);
-    return true;
-  }
-  int MediaLengthMs() override { return 200000; }
-  int MediaPosition() override { return -1; }
-  void MediaClose() override {}
-  std::vector<Text> opened;
-  std::vector<int> plays;
-};
 
 class Win32MainWindowTest : public ::testing::Test {
  protected:
