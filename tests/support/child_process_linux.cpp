@@ -1,9 +1,6 @@
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,28 +8,13 @@
 #include <thread>
 
 #include "child_process.h"
+#include "loopback_socket.h"
 
 extern char** environ;
 
 namespace velmora::test {
 
 namespace {
-
-sockaddr_in Loopback(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  return address;
-}
-
-bool Accepts(int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = Loopback(port);
-  bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return connected;
-}
 
 bool Exited(long pid) {
   int status = 0;
@@ -72,7 +54,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, int port)
       pid_ = -1;
       return;
     }
-    ready_ = Accepts(port);
+    ready_ = socket::Accepts(port);
     if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }

@@ -1,11 +1,11 @@
 #include <windows.h>
-#include <winsock2.h>
 
 #include <chrono>
 #include <fstream>
 #include <thread>
 
 #include "child_process.h"
+#include "loopback_socket.h"
 
 namespace velmora::test {
 
@@ -50,20 +50,6 @@ bool Start(const std::vector<std::string>& argv) {
   return true;
 }
 
-bool Accepts(int port) {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
-  SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<u_short>(port));
-  bool connected = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::closesocket(s);
-  WSACleanup();
-  return connected;
-}
-
 std::string PidFile(int port) { return "/tmp/velmora-child-" + std::to_string(port) + ".pid"; }
 
 }  // namespace
@@ -88,14 +74,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, int port) : por
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!ready_ && std::chrono::steady_clock::now() < deadline) {
     if (pid_ <= 0) std::ifstream(pidFile.c_str()) >> pid_;
-    ready_ = pid_ > 0 && Accepts(port);
+    ready_ = pid_ > 0 && socket::Accepts(port);
     if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 
 ChildProcess::~ChildProcess() {
   if (pid_ > 0) Start({"/bin/kill", std::to_string(pid_)});
-  for (int i = 0; i < 100 && Accepts(port_); ++i)
+  for (int i = 0; i < 100 && socket::Accepts(port_); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   DeleteFileW(WindowsPath(PidFile(port_)).c_str());
 }

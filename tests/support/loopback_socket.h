@@ -14,6 +14,8 @@ constexpr Handle kNone = -1;
 Handle Listen(int& port);
 // Whether 127.0.0.1:port can be bound at the moment.
 bool CanBind(int port);
+// Whether something accepts connections on 127.0.0.1:port at the moment.
+bool Accepts(int port);
 // Waits up to ms for a connection or data (or the peer's close) to be ready.
 bool WaitReadable(Handle s, int ms);
 Handle Accept(Handle listening);

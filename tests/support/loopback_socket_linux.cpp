@@ -46,6 +46,14 @@ bool CanBind(int port) {
   return free;
 }
 
+bool Accepts(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address = Loopback(port);
+  bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return connected;
+}
+
 bool WaitReadable(Handle s, int ms) {
   pollfd p{static_cast<int>(s), POLLIN, 0};
   return ::poll(&p, 1, ms) > 0;

@@ -60,6 +60,15 @@ bool CanBind(int port) {
   return free;
 }
 
+bool Accepts(int port) {
+  StartWinsock();
+  SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address = Loopback(port);
+  bool connected = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::closesocket(s);
+  return connected;
+}
+
 bool WaitReadable(Handle s, int ms) {
   fd_set readable;
   FD_ZERO(&readable);
