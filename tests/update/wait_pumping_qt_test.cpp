@@ -21,20 +21,6 @@ class WaitPumpingTest : public ::testing::Test {
   void TearDown() override { QCoreApplication::processEvents(); }
 };
 
-TEST_F(WaitPumpingTest, NoTimeReturnsAtOnceWithoutRunningEvents) {
-  struct Case {
-    std::int64_t duration;
-    int unit;
-  } cases[] = {{0, 0}, {-200, 0}, {-1, 1}, {5, -1}};
-  for (const Case& c : cases) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] { ran = true; });
-    EXPECT_TRUE(WaitPumping(c.duration, c.unit));
-    EXPECT_FALSE(ran) << c.duration << " unit " << c.unit;
-    QCoreApplication::processEvents();
-  }
-}
-
 TEST_F(WaitPumpingTest, RunsEventsWhileItWaits) {
   bool pausing = true;
   int ranInside = 0;
@@ -43,29 +29,6 @@ TEST_F(WaitPumpingTest, RunsEventsWhileItWaits) {
   WaitPumping(300);
   pausing = false;
   EXPECT_EQ(ranInside, 2);
-}
-
-// A handler that runs inside a pause may pause too; each call keeps its own
-// length, and the outer one cannot end before the inner one returns.
-TEST_F(WaitPumpingTest, NestedPausesEachLastTheirOwnTime) {
-  struct Case {
-    int outerMs;
-    int innerMs;
-  } cases[] = {{300, 100}, {100, 300}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "outer " << c.outerMs << " inner " << c.innerMs);
-    long long innerMs = -1;
-    QTimer::singleShot(0, [&] {
-      Clock::time_point start = Clock::now();
-      WaitPumping(c.innerMs);
-      innerMs = MsSince(start);
-    });
-    Clock::time_point start = Clock::now();
-    WaitPumping(c.outerMs);
-    long long outerMs = MsSince(start);
-    EXPECT_GE(innerMs, c.innerMs);
-    EXPECT_GE(outerMs, std::max(c.outerMs, c.innerMs));
-  }
 }
 
 TEST_F(WaitPumpingTest, LeavesAQuitRequestForTheMainLoop) {

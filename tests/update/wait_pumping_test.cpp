@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+
+#include "task_queue.h"
 
 namespace velmora {
 namespace {
@@ -56,6 +59,44 @@ TEST(WaitPumpingTimeTest, NegativeTimeReturnsAtOnce) {
     Clock::time_point start = Clock::now();
     EXPECT_TRUE(WaitPumping(c.duration, c.unit));
     EXPECT_LT(MsSince(start), 1000) << c.duration << " unit " << c.unit;
+  }
+}
+
+TEST(WaitPumpingEventsTest, NoTimeReturnsAtOnceWithoutRunningEvents) {
+  struct Case {
+    std::int64_t duration;
+    int unit;
+  } cases[] = {{0, 0}, {-200, 0}, {-1, 1}, {5, -1}};
+  for (const Case& c : cases) {
+    TaskQueue queue;
+    bool ran = false;
+    queue.Post([&] { ran = true; });
+    EXPECT_TRUE(WaitPumping(c.duration, c.unit));
+    EXPECT_FALSE(ran) << c.duration << " unit " << c.unit;
+  }
+}
+
+// A handler that runs inside a pause may pause too; each call keeps its own
+// length, and the outer one cannot end before the inner one returns.
+TEST(WaitPumpingEventsTest, NestedPausesEachLastTheirOwnTime) {
+  struct Case {
+    int outerMs;
+    int innerMs;
+  } cases[] = {{300, 100}, {100, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "outer " << c.outerMs << " inner " << c.innerMs);
+    TaskQueue queue;
+    long long innerMs = -1;
+    queue.Post([&] {
+      Clock::time_point start = Clock::now();
+      WaitPumping(c.innerMs);
+      innerMs = MsSince(start);
+    });
+    Clock::time_point start = Clock::now();
+    WaitPumping(c.outerMs);
+    long long outerMs = MsSince(start);
+    EXPECT_GE(innerMs, c.innerMs);
+    EXPECT_GE(outerMs, std::max(c.outerMs, c.innerMs));
   }
 }
 

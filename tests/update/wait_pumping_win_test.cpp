@@ -32,21 +32,6 @@ TEST(WaitPumpingWin32Test, AbortedWaitsEndThePause) {
   SetWaitsAborted(false);
 }
 
-TEST(WaitPumpingWin32Test, NoTimeReturnsAtOnceWithoutDispatching) {
-  struct Case {
-    std::int64_t duration;
-    int unit;
-  } cases[] = {{0, 0}, {-200, 0}, {-1, 1}, {5, -1}};
-  for (const Case& c : cases) {
-    ActionWindow window;
-    ASSERT_TRUE(window.handle());
-    bool ran = false;
-    window.Post([&] { ran = true; });
-    EXPECT_TRUE(WaitPumping(c.duration, c.unit));
-    EXPECT_FALSE(ran) << c.duration << " unit " << c.unit;
-  }
-}
-
 // Every kind of window input that arrives during the pause is handled in it.
 TEST(WaitPumpingWin32Test, HandlesMessagesWhileItWaits) {
   struct Case {
@@ -87,30 +72,6 @@ TEST(WaitPumpingWin32Test, HandlesMessagesWhileItWaits) {
     if (sender.joinable()) sender.join();
     EXPECT_EQ(ranInside, 1);
     EXPECT_GE(pausedMs, 400);
-  }
-}
-
-// A handler that runs inside a pause may pause too; each call keeps its own
-// length, and the outer one cannot end before the inner one returns.
-TEST(WaitPumpingWin32Test, NestedPausesEachLastTheirOwnTime) {
-  struct Case {
-    int outerMs;
-    int innerMs;
-  } cases[] = {{300, 100}, {100, 300}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "outer " << c.outerMs << " inner " << c.innerMs);
-    ActionWindow window;
-    long long innerMs = -1;
-    window.Post([&] {
-      Clock::time_point start = Clock::now();
-      WaitPumping(c.innerMs);
-      innerMs = MsSince(start);
-    });
-    Clock::time_point start = Clock::now();
-    WaitPumping(c.outerMs);
-    long long outerMs = MsSince(start);
-    EXPECT_GE(innerMs, c.innerMs);
-    EXPECT_GE(outerMs, std::max(c.outerMs, c.innerMs));
   }
 }
 

@@ -1,0 +1,15 @@
+#include "task_queue.h"
+#include "win32_action_window.h"
+
+namespace velmora {
+
+struct TaskQueue::State {
+  ActionWindow window;
+};
+
+TaskQueue::TaskQueue() : state_(std::make_unique<State>()) {}
+TaskQueue::~TaskQueue() = default;
+
+void TaskQueue::Post(std::function<void()> task) { state_->window.Post(std::move(task)); }
+
+}  // namespace velmora
