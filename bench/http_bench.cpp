@@ -6,52 +6,18 @@
 //    result Text each hold the whole body).
 // Prints the medians and the ratios. Usage: http_bench [runs]
 #include <curl/curl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "baselines.h"
 #include "http/web_request.h"
 #include "loopback_server.h"
 
-extern char** environ;
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-template <typename Work>
-double SecondsOf(Work work) {
-  Clock::time_point start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-bool RunCurlTool(const std::string& url) {
-  const char* argv[] = {"curl", "-s", "-o", "/dev/null", url.c_str(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "curl", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-    return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-size_t Append(char* data, size_t size, size_t count, void* buffer) {
-  static_cast<std::string*>(buffer)->append(data, size * count);
-  return size * count;
-}
 
 // The least any engine must do to hand the body out twice.
 std::pair<std::string, std::string> FetchTwoCopies(const std::string& url, std::size_t length) {
@@ -60,7 +26,7 @@ std::pair<std::string, std::string> FetchTwoCopies(const std::string& url, std::
   body.reserve(length);
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl.get(), CURLOPT_BUFFERSIZE, long{CURL_MAX_READ_SIZE});
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Append);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, velmora::bench::AppendToString);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
   curl_easy_perform(curl.get());
   std::string copy = body;
@@ -83,13 +49,14 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     // Outputs are freed after the clock stops: that is the caller's business.
     bool toolOk = false;
-    toolSeconds.push_back(SecondsOf([&] { toolOk = RunCurlTool(url); }));
+    toolSeconds.push_back(velmora::bench::MsOf([&] { toolOk = velmora::bench::RunCurlTool(url); }));
     std::pair<std::string, std::string> copies;
-    floorSeconds.push_back(SecondsOf([&] { copies = FetchTwoCopies(url, body.size()); }));
+    floorSeconds.push_back(
+        velmora::bench::MsOf([&] { copies = FetchTwoCopies(url, body.size()); }));
     velmora::WebResponse response;
     velmora::Text result;
-    engineSeconds.push_back(
-        SecondsOf([&] { result = velmora::WebRequest({.url = velmora::Text(url)}, response); }));
+    engineSeconds.push_back(velmora::bench::MsOf(
+        [&] { result = velmora::WebRequest({.url = velmora::Text(url)}, response); }));
     if (!toolOk || copies.second.size() != body.size() ||
         response.responseBody.size() != body.size() ||
         result.size() != static_cast<int>(body.size())) {
@@ -97,7 +64,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  double tool = Median(toolSeconds), floor = Median(floorSeconds), engine = Median(engineSeconds);
+  double tool = velmora::bench::Median(toolSeconds) / 1000,
+         floor = velmora::bench::Median(floorSeconds) / 1000,
+         engine = velmora::bench::Median(engineSeconds) / 1000;
   std::printf("200 MB body, median of %d runs\n", runs);
   std::printf("curl -s -o /dev/null          %.3f s\n", tool);
   std::printf("libcurl, one buffer + a copy  %.3f s\n", floor);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/gst_media_player.h"
+#include "baselines.h"
 #include "range_file_server.h"
 
 extern char** environ;
@@ -92,12 +93,6 @@ double TimeToMarker(Contender contender) {
   return elapsedMs;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,7 +121,7 @@ int main(int argc, char** argv) {
     oursMs.push_back(o);
     baselineMs.push_back(b);
   }
-  double o = Median(oursMs), b = Median(baselineMs);
+  double o = velmora::bench::Median(oursMs), b = velmora::bench::Median(baselineMs);
   std::printf("play to first position  velmora %.1fms  gst-launch playbin %.1fms", o, b);
   std::printf("  ratio %.2f  (target <= 1.2)\n", o / b);
   return 0;

@@ -6,15 +6,12 @@
 // the medians cover the clicks after it. Usage: resolve_bench [runs]
 
 #include <curl/curl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,49 +20,19 @@
 
 #include "app/gst_media_player.h"
 #include "app/main_window.h"
+#include "baselines.h"
 #include "http/web_request.h"
 #include "loopback_server.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 const char kAddress[] = "http://127.0.0.1/x.mp3";
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-template <typename Work>
-double MsOf(Work work) {
-  Clock::time_point start = Clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-bool RunCurlTool(const std::string& url) {
-  const char* argv[] = {"curl", "-s", "-o", "/dev/null", url.c_str(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "curl", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-    return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-size_t Append(char* data, size_t size, size_t count, void* buffer) {
-  static_cast<std::string*>(buffer)->append(data, size * count);
-  return size * count;
-}
 
 bool FetchWithLibcurl(const std::string& url) {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   std::string body;
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Append);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, velmora::bench::AppendToString);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
   return curl_easy_perform(curl.get()) == CURLE_OK && body.find(kAddress) != std::string::npos;
 }
@@ -93,18 +60,18 @@ int main(int argc, char** argv) {
 
   auto click = [&] {
     output->clear();
-    double ms = MsOf([&] { QTest::mouseClick(parse, Qt::LeftButton); });
+    double ms = velmora::bench::MsOf([&] { QTest::mouseClick(parse, Qt::LeftButton); });
     return output->text() == QString::fromLatin1(kAddress) ? ms : -1;
   };
   double firstClick = click();
   std::vector<double> clicks, tool, library, engine;
   for (int i = 0; i < runs; ++i) {
     bool toolOk = false, libraryOk = false;
-    tool.push_back(MsOf([&] { toolOk = RunCurlTool(url); }));
-    library.push_back(MsOf([&] { libraryOk = FetchWithLibcurl(url); }));
+    tool.push_back(velmora::bench::MsOf([&] { toolOk = velmora::bench::RunCurlTool(url); }));
+    library.push_back(velmora::bench::MsOf([&] { libraryOk = FetchWithLibcurl(url); }));
     velmora::Text answer;
     engine.push_back(
-        MsOf([&] { answer = velmora::WebRequest({.url = velmora::Text(url)}); }));
+        velmora::bench::MsOf([&] { answer = velmora::WebRequest({.url = velmora::Text(url)}); }));
     clicks.push_back(click());
     bool engineOk = answer.view().find(kAddress) != std::string_view::npos;
     if (firstClick < 0 || clicks.back() < 0 || !toolOk || !libraryOk || !engineOk) {
@@ -112,7 +79,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  double c = Median(clicks), t = Median(tool), l = Median(library), e = Median(engine);
+  double c = velmora::bench::Median(clicks), t = velmora::bench::Median(tool),
+         l = velmora::bench::Median(library), e = velmora::bench::Median(engine);
   std::printf("click on 解析 until the box is filled, median of %d runs\n", runs);
   std::printf("first click (loads libcurl)   %.2f ms\n", firstClick);
   std::printf("click                         %.2f ms\n", c);
