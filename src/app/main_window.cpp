@@ -203,7 +203,14 @@ void MainWindow::FitFrameToOuterSize() {
 }
 
 Text MainWindow::InputText() const { return FromQString(input_->text()); }
-Text MainWindow::OutputText() const { return FromQString(output_->text()); }
+// A character code page 936 cannot hold (one the box shows for bytes that
+// were no text, say) would come back as "?": what is opened or played would
+// not be what the box shows.
+Text MainWindow::OutputText() const {
+  QString shown = output_->text();
+  Text text = FromQString(shown);
+  return ToQString(text) == shown ? text : Text();
+}
 void MainWindow::SetOutputText(const Text& text) { output_->setText(ToQString(text)); }
 void MainWindow::SetOutputPlaceholder(const Text& hint) {
   output_->setPlaceholderText(ToQString(hint));

@@ -88,12 +88,14 @@ const ControlLayout kControls[] = {
 
 void SetText(HWND control, const Text& text) { SetWindowTextW(control, TextToWide(text).c_str()); }
 
-Text GetText(HWND control) {
+std::wstring GetWide(HWND control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(
       GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return WideToText(text);
+  return text;
 }
+
+Text GetText(HWND control) { return WideToText(GetWide(control)); }
 
 // The hint picture as an opaque bitmap, its transparent parts laid over the
 // dialog colour the window shows around it.
@@ -325,7 +327,14 @@ void Win32MainWindow::OnSliderScroll(int code) {
 }
 
 Text Win32MainWindow::InputText() const { return GetText(Control(kInput)); }
-Text Win32MainWindow::OutputText() const { return GetText(Control(kOutput)); }
+// A character code page 936 cannot hold (one the box shows for bytes that
+// were no text, say) would come back as "?": what is opened or played would
+// not be what the box shows.
+Text Win32MainWindow::OutputText() const {
+  std::wstring shown = GetWide(Control(kOutput));
+  Text text = WideToText(shown);
+  return TextToWide(text) == shown ? text : Text();
+}
 void Win32MainWindow::SetOutputText(const Text& text) { SetText(Control(kOutput), text); }
 void Win32MainWindow::SetOutputPlaceholder(const Text& hint) {
   // Shown while the box is empty, with the focus too.

@@ -9,8 +9,9 @@ namespace velmora {
 class WindowView {
  public:
   virtual ~WindowView() = default;
-  virtual Text InputText() const = 0;   // "编辑框1"
-  virtual Text OutputText() const = 0;  // "编辑框2"
+  virtual Text InputText() const = 0;  // "编辑框1"
+  // "编辑框2"; empty when it shows a character code page 936 cannot hold.
+  virtual Text OutputText() const = 0;
   virtual void SetOutputText(const Text& text) = 0;
   // The grey hint the empty "编辑框2" shows; never part of its text.
   virtual void SetOutputPlaceholder(const Text& hint) = 0;

@@ -1,7 +1,7 @@
 #include "http/curl_transfer.h"
 
+#include <algorithm>
 #include <chrono>
-#include <exception>
 #include <new>
 #include <string_view>
 
@@ -22,10 +22,11 @@ struct TransferState {
   Clock::time_point lastActivity = Clock::now();
   curl_off_t uploaded = 0;
   Transfer transfer;
-  bool inBlock = false;   // between a status line and its empty line
-  bool interim = false;   // the block in progress is a 1xx response
-  long requestsSent = 0;  // one per hop whose request went out
-  long blocksDone = 0;    // one per hop whose final header block arrived
+  bool inBlock = false;       // between a status line and its empty line
+  bool interim = false;       // the block in progress is a 1xx response
+  long requestsSent = 0;      // one per hop whose request went out
+  long blocksDone = 0;        // one per hop whose final header block arrived
+  std::size_t announced = 0;  // the answer's Content-Length, 0 when none
 };
 
 bool IsStatusLine(std::string_view line) { return line.starts_with("HTTP/"); }
@@ -37,15 +38,24 @@ bool IsInterimStatus(std::string_view statusLine) {
          statusLine[blank + 1] == '1';
 }
 
-void ReserveForContentLength(TransferState& state) {
+// The final answer's announced body length, 0 when none.
+std::size_t AnnouncedLength(CURL* curl) {
   curl_off_t length = -1;
-  curl_easy_getinfo(state.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-  if (length <= 0) return;
-  try {
-    state.transfer.body.reserve(static_cast<std::size_t>(length));
-  } catch (const std::exception&) {
-    // A length too large to reserve: the body grows as it comes instead.
-  }
+  curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  return length > 0 ? static_cast<std::size_t>(length) : 0;
+}
+
+// Makes room for count more bytes: doubling with what has arrived, but never
+// past an announced length, so that a large body ends in one block of its
+// own size. The length alone reserves nothing: a server may announce a
+// terabyte and send five bytes.
+void MakeRoom(TransferState& state, std::size_t count) {
+  Bytes& body = state.transfer.body;
+  std::size_t needed = body.size() + count;
+  if (needed <= body.capacity()) return;
+  std::size_t room = std::max(needed, 2 * body.capacity());
+  if (state.announced >= needed) room = std::min(room, state.announced);
+  body.reserve(room);
 }
 
 size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
@@ -75,7 +85,7 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
       headers.clear();
     } else {
       ++state.blocksDone;
-      ReserveForContentLength(state);
+      state.announced = AnnouncedLength(state.curl);
     }
   }
   return size * count;
@@ -85,6 +95,7 @@ size_t OnBodyData(char* data, size_t size, size_t count, void* context) {
   auto& state = *static_cast<TransferState*>(context);
   state.lastActivity = Clock::now();
   try {
+    MakeRoom(state, size * count);
     state.transfer.body.append(data, size * count);
   } catch (const std::bad_alloc&) {
     return 0;  // curl ends the transfer with a write error

@@ -153,15 +153,19 @@ static bool ReadRequest(socket::Handle peer, const std::atomic<bool>& stopping,
 
 void LoopbackServer::Serve(socket::Handle peer) {
   HttpRequest request;
+  Connection connection(peer, stopping_);
   if (ReadRequest(peer, stopping_, request)) {
     {
       std::lock_guard lock(mutex_);
       requests_.push_back(request);
     }
-    Connection connection(peer, stopping_);
     handler_(request, connection);
   }
-  socket::ShutdownWrite(peer);
+  if (connection.reset()) {
+    socket::SetAbortiveClose(peer);
+  } else {
+    socket::ShutdownWrite(peer);
+  }
   socket::Close(peer);
 }
 

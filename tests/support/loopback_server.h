@@ -34,10 +34,14 @@ class Connection {
   // Waits up to ms for the peer to close or reset the connection, discarding
   // whatever it sends meanwhile; true when it did.
   bool WaitForPeerClose(int ms) const;
+  // Resets the connection once the handler returns, instead of closing it in order.
+  void Reset() { reset_ = true; }
+  bool reset() const { return reset_; }
 
  private:
   socket::Handle socket_;
   const std::atomic<bool>& stopping_;
+  bool reset_ = false;
 };
 
 struct HttpRequest {

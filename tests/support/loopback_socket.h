@@ -24,6 +24,8 @@ long Receive(Handle s, char* buffer, std::size_t size);
 // Bytes sent, never raising a signal; 0 or negative once the peer has gone.
 long Send(Handle s, const char* data, std::size_t size);
 void ShutdownWrite(Handle s);
+// Makes the coming Close reset the connection instead of ending it in order.
+void SetAbortiveClose(Handle s);
 void Close(Handle s);
 
 }  // namespace velmora::test::socket

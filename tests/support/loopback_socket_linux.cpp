@@ -74,6 +74,11 @@ long Send(Handle s, const char* data, std::size_t size) {
 
 void ShutdownWrite(Handle s) { ::shutdown(static_cast<int>(s), SHUT_WR); }
 
+void SetAbortiveClose(Handle s) {
+  linger abortive{1, 0};
+  ::setsockopt(static_cast<int>(s), SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+}
+
 void Close(Handle s) { ::close(static_cast<int>(s)); }
 
 }  // namespace velmora::test::socket

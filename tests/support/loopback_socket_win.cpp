@@ -92,6 +92,12 @@ long Send(Handle s, const char* data, std::size_t size) {
 
 void ShutdownWrite(Handle s) { ::shutdown(Native(s), SD_SEND); }
 
+void SetAbortiveClose(Handle s) {
+  linger abortive{1, 0};
+  ::setsockopt(Native(s), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abortive),
+               sizeof abortive);
+}
+
 void Close(Handle s) { ::closesocket(Native(s)); }
 
 }  // namespace velmora::test::socket
