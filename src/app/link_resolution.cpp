@@ -1,16 +1,9 @@
 #include "app/link_resolution.h"
 
 #include "app/captions.h"
-#include "app/resolution_failure.h"
-#include "http/web_request.h"
-#include "text/search.h"
+#include "resolve/song_resolution.h"
 
 namespace velmora {
-
-Text PlayUrlAddress(const Text& serviceHost, const Text& songId) {
-  return Text("http://") + serviceHost + Text("/api/v1/www/music/playUrl?mid=") + songId +
-         Text("&type=dabai");
-}
 
 void ResolveMusicLink(WindowView& view, const Text& serviceHost) {
   Text input = view.InputText();
@@ -18,18 +11,10 @@ void ResolveMusicLink(WindowView& view, const Text& serviceHost) {
     view.ShowNotice(captions::EmptyInputMessage());
     return;
   }
-  const Text detailMarker("play_detail/");
-  Text songId = FindText(input, detailMarker) == -1 ? input : TextAfter(input, detailMarker);
-  WebRequestInput request;
-  request.url = PlayUrlAddress(serviceHost, songId);
-  request.method = kHttpGet;
-  WebResponse response;
-  Text answer = WebRequest(request, response);
-  Text address = TextBetween(answer, Text("{\"url\":\""), Text("\"}"));
-  view.SetOutputText(address);
+  SongResolution resolution = ResolveSong(input, serviceHost);
+  view.SetOutputText(resolution.address);
   // The box holds only an address; why there is none shows as its hint.
-  view.SetOutputPlaceholder(address.empty() ? ResolutionFailure(answer, response.statusText)
-                                            : Text());
+  view.SetOutputPlaceholder(resolution.failure);
 }
 
 }  // namespace velmora

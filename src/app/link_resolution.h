@@ -9,7 +9,4 @@ namespace velmora {
 // and says why in its hint; a success clears the hint.
 void ResolveMusicLink(WindowView& view, const Text& serviceHost);
 
-// The request address for a song identifier, which goes in unencoded.
-Text PlayUrlAddress(const Text& serviceHost, const Text& songId);
-
 }  // namespace velmora

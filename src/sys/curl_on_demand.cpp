@@ -19,6 +19,7 @@ struct CurlEntryPoints {
   decltype(&curl_easy_perform) easyPerform = nullptr;
   decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
   decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+  decltype(&curl_easy_strerror) easyStrerror = nullptr;
   decltype(&curl_slist_append) slistAppend = nullptr;
   decltype(&curl_slist_free_all) slistFreeAll = nullptr;
   decltype(&curl_multi_init) multiInit = nullptr;
@@ -46,6 +47,7 @@ const CurlEntryPoints& Curl() {
     Bind(library, "curl_easy_perform", e.easyPerform);
     Bind(library, "curl_easy_getinfo", e.easyGetinfo);
     Bind(library, "curl_easy_cleanup", e.easyCleanup);
+    Bind(library, "curl_easy_strerror", e.easyStrerror);
     Bind(library, "curl_slist_append", e.slistAppend);
     Bind(library, "curl_slist_free_all", e.slistFreeAll);
     Bind(library, "curl_multi_init", e.multiInit);
@@ -103,6 +105,10 @@ CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
 
 void curl_easy_cleanup(CURL* curl) {
   if (Curl().easyCleanup) Curl().easyCleanup(curl);
+}
+
+const char* curl_easy_strerror(CURLcode code) {
+  return Curl().easyStrerror ? Curl().easyStrerror(code) : "libcurl cannot be loaded";
 }
 
 curl_slist* curl_slist_append(curl_slist* list, const char* text) {

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "app/browser_buttons.h"
-#include "app/resolution_failure.h"
 #include "build_platform.h"
 #include "fake_window_view.h"
 #include "loopback_server.h"
+#include "resolve/resolution_failure.h"
 #include "text/charset.h"
 
 namespace velmora {

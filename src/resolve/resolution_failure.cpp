@@ -1,4 +1,4 @@
-#include "app/resolution_failure.h"
+#include "resolve/resolution_failure.h"
 
 #include <optional>
 #include <string>

@@ -1,0 +1,179 @@
+#include "cli/commands.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <system_error>
+
+#include "cli/curl_download.h"
+#include "cli/download_name.h"
+#include "cli/progress_line.h"
+#include "cli/qt_command_line.h"
+#include "resolve/song_resolution.h"
+#include "sys/web_address.h"
+#include "text/charset.h"
+
+namespace velmora {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kProgressInterval = std::chrono::milliseconds(200);
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// An input as the error line shows it: a control byte would break the line
+// or drive the terminal.
+std::string Shown(std::string input) {
+  for (char& c : input)
+    if (IsControl(c)) c = '?';
+  return input;
+}
+
+// An address on one line: control bytes percent-encoded, as a transfer
+// would send them anyway.
+std::string OneLine(const std::string& address) {
+  std::string line;
+  for (char c : address) {
+    if (!IsControl(c)) {
+      line += c;
+      continue;
+    }
+    char escaped[4];
+    std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+    line += escaped;
+  }
+  return line;
+}
+
+void ReportFailure(const std::string& input, const std::string& reason) {
+  std::cerr << "velmora-cli: " << Shown(input) << ": " << reason << '\n' << std::flush;
+}
+
+int ExitStatusOf(std::size_t done, std::size_t total) {
+  return done == total ? kExitAllDone : done == 0 ? kExitNoneDone : kExitSomeFailed;
+}
+
+struct Resolved {
+  Text songId;
+  Text address;  // empty when it failed
+  std::string failure;
+};
+
+Resolved Resolve(const std::string& input, const Text& serviceHost) {
+  Resolved resolved;
+  if (input.empty()) {
+    resolved.failure = "empty input";
+    return resolved;
+  }
+  Text text = Utf8ToText(input);
+  SongResolution resolution = ResolveSong(text, serviceHost);
+  resolved.songId = SongIdOf(text);
+  resolved.address = resolution.address;
+  resolved.failure = TextToUtf8(resolution.failure);
+  return resolved;
+}
+
+// The terminal's progress line for one file, redrawn at most five times a
+// second.
+class ProgressDisplay {
+ public:
+  explicit ProgressDisplay(std::string name) : name_(std::move(name)) {}
+
+  void Show(std::int64_t done, std::int64_t total) {
+    Clock::time_point now = Clock::now();
+    if (!startDone_) {
+      startDone_ = done;
+      start_ = now;
+    } else if (now - lastDrawn_ < kProgressInterval) {
+      return;
+    }
+    lastDrawn_ = now;
+    double seconds = std::chrono::duration<double>(now - start_).count();
+    double rate = seconds > 0 ? static_cast<double>(done - *startDone_) / seconds : 0;
+    std::cout << "\r\033[K" << ProgressLine(name_, done, total, rate) << std::flush;
+    drawn_ = true;
+  }
+
+  // Clears the line for what is printed next.
+  void Clear() {
+    if (drawn_) std::cout << "\r\033[K" << std::flush;
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::int64_t> startDone_;
+  Clock::time_point start_, lastDrawn_;
+  bool drawn_ = false;
+};
+
+// Fetches one resolved song into dir; the failure, or empty when saved.
+std::string Download(const Resolved& song, const fs::path& dir, bool progress) {
+  if (!IsWebAddress(song.address))
+    return "not an http or https address: " + OneLine(TextToUtf8(song.address));
+  std::string address = TextToUtf8(song.address);
+  std::string name = DownloadFileName(TextToUtf8(song.songId), address);
+  fs::path target = dir / name;
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(target, error))) {
+    std::cout << "skipped " << target.string() << " (already complete)\n" << std::flush;
+    return {};
+  }
+  fs::create_directories(dir, error);
+  if (error) return "cannot create " + dir.string() + ": " + error.message();
+
+  fs::path part = dir / PartialFileName(name);
+  ProgressDisplay display(name);
+  DownloadProgress report;
+  if (progress) report = [&](std::int64_t done, std::int64_t total) { display.Show(done, total); };
+  DownloadOutcome outcome = DownloadToFile(address, part, report);
+  display.Clear();
+  if (!outcome.complete && outcome.size > 0)
+    return outcome.failure + " (" + part.string() + " is kept for a rerun)";
+  if (!outcome.complete) {
+    fs::remove(part, error);  // nothing worth resuming
+    return outcome.failure;
+  }
+  fs::rename(part, target, error);
+  if (error) return "cannot rename " + part.string() + ": " + error.message();
+  std::cout << "saved " << target.string() << " (" << outcome.size << " bytes";
+  if (outcome.resumedFrom > 0) std::cout << ", resumed at " << outcome.resumedFrom;
+  std::cout << ")\n" << std::flush;
+  return {};
+}
+
+}  // namespace
+
+int ResolveInputs(const std::vector<std::string>& inputs, const Text& serviceHost) {
+  std::size_t resolved = 0;
+  for (const std::string& input : inputs) {
+    Resolved song = Resolve(input, serviceHost);
+    if (song.address.empty()) {
+      ReportFailure(input, song.failure);
+      continue;
+    }
+    std::cout << OneLine(TextToUtf8(song.address)) << '\n' << std::flush;
+    ++resolved;
+  }
+  return ExitStatusOf(resolved, inputs.size());
+}
+
+int DownloadInputs(const std::vector<std::string>& inputs, const Text& serviceHost,
+                   const std::string& outputDir, bool progress) {
+  std::size_t saved = 0;
+  for (const std::string& input : inputs) {
+    Resolved song = Resolve(input, serviceHost);
+    std::string failure = song.address.empty() ? song.failure : Download(song, outputDir, progress);
+    if (failure.empty())
+      ++saved;
+    else
+      ReportFailure(input, failure);
+  }
+  return ExitStatusOf(saved, inputs.size());
+}
+
+}  // namespace velmora

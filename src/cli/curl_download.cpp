@@ -1,0 +1,209 @@
+#include "cli/curl_download.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "sys/curl_handles.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr long kConnectTimeoutSeconds = 30;
+constexpr long kStallSeconds = 30;  // no byte for this long ends the transfer
+constexpr long kMaxRedirects = 10;
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if ((text[i] | 0x20) != (prefix[i] | 0x20)) return false;
+  return true;
+}
+
+// The first and total byte numbers of "bytes a-b/total" or "bytes */total";
+// -1 for what is missing or not a number.
+struct ContentRange {
+  std::int64_t first = -1;
+  std::int64_t total = -1;
+};
+
+std::int64_t NumberAt(std::string_view text, std::size_t at) {
+  std::int64_t value = 0;
+  std::size_t end = at;
+  for (; end < text.size() && text[end] >= '0' && text[end] <= '9' && end - at < 18; ++end)
+    value = value * 10 + (text[end] - '0');
+  return end == at ? -1 : value;
+}
+
+ContentRange ParseContentRange(std::string_view value) {
+  ContentRange range;
+  if (!StartsWithNoCase(value, "bytes ")) return range;
+  range.first = NumberAt(value, 6);
+  if (std::size_t slash = value.find('/'); slash != std::string_view::npos)
+    range.total = NumberAt(value, slash + 1);
+  return range;
+}
+
+struct Transfer {
+  CURL* curl = nullptr;
+  int fd = -1;
+  std::int64_t kept = 0;  // bytes of an earlier run the file starts with
+  enum class State { kWaiting, kWriting, kAlreadyComplete, kRefused } state = State::kWaiting;
+  std::string contentRange;  // of the latest response
+  std::string failure;
+  const DownloadProgress* progress = nullptr;
+};
+
+long StatusOf(CURL* curl) {
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  return status;
+}
+
+// Decides from the final response what its body is for.
+void Begin(Transfer& t) {
+  long status = StatusOf(t.curl);
+  ContentRange range = ParseContentRange(t.contentRange);
+  if (status == 206 && range.first == t.kept) {
+    t.state = Transfer::State::kWriting;
+  } else if (status == 200) {  // the whole file: an earlier part is worth nothing
+    t.kept = 0;
+    t.state = ftruncate(t.fd, 0) == 0 ? Transfer::State::kWriting : Transfer::State::kRefused;
+    if (t.state == Transfer::State::kRefused) t.failure = std::strerror(errno);
+  } else if (status == 416 && t.kept > 0 && range.total == t.kept) {
+    t.state = Transfer::State::kAlreadyComplete;  // the part already holds everything
+  } else {
+    t.state = Transfer::State::kRefused;
+    t.failure = status == 206 ? "the server resumed at the wrong place"
+                              : "the server answered " + std::to_string(status);
+  }
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& t = *static_cast<Transfer*>(user);
+  std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) {
+    t.contentRange.clear();  // each redirect hop brings its own
+  } else if (StartsWithNoCase(line, "content-range:")) {
+    line.remove_prefix(14);
+    std::size_t first = line.find_first_not_of(" \t");
+    std::size_t last = line.find_last_not_of(" \t\r\n");
+    t.contentRange = first == std::string_view::npos ? "" : line.substr(first, last - first + 1);
+  }
+  return size * count;
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& t = *static_cast<Transfer*>(user);
+  if (t.state == Transfer::State::kWaiting) Begin(t);
+  if (t.state == Transfer::State::kAlreadyComplete) return size * count;  // the refusal's page
+  if (t.state != Transfer::State::kWriting) return 0;
+  for (std::size_t done = 0; done < size * count;) {
+    ssize_t written = write(t.fd, data + done, size * count - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      t.failure = std::string("cannot write: ") + std::strerror(errno);
+      return 0;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return size * count;
+}
+
+int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+  auto& t = *static_cast<Transfer*>(user);
+  if (t.state == Transfer::State::kWriting && *t.progress)
+    (*t.progress)(t.kept + now, total > 0 ? t.kept + total : -1);
+  return 0;
+}
+
+std::int64_t FileSize(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) == 0 ? status.st_size : -1;
+}
+
+}  // namespace
+
+DownloadOutcome DownloadToFile(const std::string& address, const std::filesystem::path& partPath,
+                               const DownloadProgress& progress) {
+  DownloadOutcome outcome;
+  FileDescriptor file(
+      open(partPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644));
+  if (file.get() < 0) {
+    outcome.failure = "cannot open " + partPath.string() + ": " + std::strerror(errno);
+    return outcome;
+  }
+  CurlEasy curl(curl_easy_init());
+  if (!curl) {
+    outcome.failure = "libcurl cannot be used";
+    return outcome;
+  }
+  Transfer t;
+  t.curl = curl.get();
+  t.fd = file.get();
+  t.kept = FileSize(file.get());
+  t.progress = &progress;
+  std::string range = std::to_string(t.kept) + "-";
+
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  if (t.kept > 0) curl_easy_setopt(c, CURLOPT_RANGE, range.c_str());
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+
+  CURLcode result = curl_easy_perform(c);
+  if (result == CURLE_OK && t.state == Transfer::State::kWaiting) Begin(t);  // an empty body
+  outcome.resumedFrom = t.kept;
+  outcome.size = FileSize(file.get());
+  if (result != CURLE_OK || t.state == Transfer::State::kRefused) {
+    outcome.failure = !t.failure.empty() ? t.failure : curl_easy_strerror(result);
+    return outcome;
+  }
+  if (t.state == Transfer::State::kAlreadyComplete) {
+    outcome.complete = true;
+    return outcome;
+  }
+  curl_off_t length = -1;
+  curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  std::int64_t total = ParseContentRange(t.contentRange).total;
+  if (StatusOf(c) == 200) total = length;
+  outcome.complete = total < 0 || outcome.size == total;
+  if (!outcome.complete) outcome.failure = "the file ended short of its announced length";
+  if (progress) progress(outcome.size, total);
+  return outcome;
+}
+
+}  // namespace velmora

@@ -1,0 +1,32 @@
+#pragma once
+// One audio file fetched with libcurl straight into a file on disk: memory
+// stays flat whatever the size.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace velmora {
+
+// How far the file is: done bytes of total (-1 while unknown), both
+// counting what an earlier run left.
+using DownloadProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
+struct DownloadOutcome {
+  bool complete = false;
+  std::string failure;           // why not, when not complete
+  std::int64_t resumedFrom = 0;  // bytes kept from an earlier run
+  std::int64_t size = 0;         // bytes in the file now
+};
+
+// Fetches an http:// or https:// address (redirects to those only) into
+// partPath. A partPath left by an earlier run is resumed with a Range
+// request; a server that sends the whole file instead starts it afresh.
+// Complete means the transfer ended cleanly with the length the server
+// announced (a length it did not announce is taken on trust); a partial file
+// is kept for the next run.
+DownloadOutcome DownloadToFile(const std::string& address, const std::filesystem::path& partPath,
+                               const DownloadProgress& progress);
+
+}  // namespace velmora
