@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The one switch for velmora-cli's checks.
+# The one switch for every velmora-cli check (its files, its --version run).
 check_cli=true
 
 started=$SECONDS
