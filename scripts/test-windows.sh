@@ -62,6 +62,10 @@ cmake -S . -B build-win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cma
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON
 cmake --build build-win64 -j "$jobs"
 stage "x86_64 built"
+# velmora.exe carries the icon the Linux package installs (both come from
+# assets/velmora.svg). Resources are padded, so only the icon's length counts.
+ico=assets/velmora.ico
+wrestool --extract --type=14 build-win64/src/app/velmora.exe | cmp -n "$(stat -c %s "$ico")" - "$ico"
 (cd build-win64 && PATH="$VELMORA_TEST_OPENER_DIR:$PATH" HOME="$test_host/home" \
   ctest --output-on-failure -j "$jobs" --timeout 300)
 stage "x86_64 tests passed under Wine"

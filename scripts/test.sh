@@ -10,6 +10,7 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+bash scripts/test-package.sh  # the .deb, made from build, and its checks
 
 # Sanitizer settings, also for the build, whose test discovery runs each test binary:
 # - detect_leaks=1: a leak at exit fails the test (exit code 1).
