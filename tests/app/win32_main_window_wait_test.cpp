@@ -1,6 +1,8 @@
 // The Win32 window during network waits (Wine and Xvfb in this build's test
 // run): it stays live, a second click nests, and closing it ends the wait.
 
+#include <windows.h>
+// after windows.h, which it needs
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
