@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cwchar>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "http/web_request.h"
 #include "http/win32_wide.h"
 #include "http/winhttp_api.h"
+#include "sys/off_thread.h"
 
 namespace velmora {
 
@@ -137,56 +139,71 @@ std::optional<std::wstring> RawHeaders(const WinHttpApi& api, HINTERNET request)
   return headers;
 }
 
-}  // namespace
+// How the WinHTTP dialogue ended: at a failure, or with an answer to finish.
+struct Dialogue {
+  std::optional<RequestFailure> failure;
+  bool failsAtOnce = false;  // an option refused: no events are processed
+  Bytes received;
+  bool readBroken = false;
+  std::optional<std::wstring> headers;
+};
 
-Text WebRequest(const WebRequestInput& request, WebResponse& response) {
+Dialogue Failed(RequestFailure failure, bool atOnce = false) {
+  Dialogue dialogue;
+  dialogue.failure = failure;
+  dialogue.failsAtOnce = atOnce;
+  return dialogue;
+}
+
+// The whole exchange with WinHTTP, off the window's thread: every handle is
+// opened and closed here, and nothing of the caller's is touched.
+Dialogue Converse(const WebRequestInput& request) {
   using enum RequestFailure;
   const WinHttpApi* found = WinHttp();
-  if (!found || !found->CheckPlatform()) return Fail(response, kPlatform);
+  if (!found || !found->CheckPlatform()) return Failed(kPlatform);
   const WinHttpApi& api = *found;
 
   std::optional<Target> target = CrackAddress(api, request.url);
-  if (!target) return Fail(response, kAddress);
+  if (!target) return Failed(kAddress);
 
   std::wstring proxy = ProxyName(request.proxy, target->secure);
   WinHttpHandle session(
       api, api.Open(nullptr,
                     proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
                     proxy.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
-  if (!session) return Fail(response, kSession);
+  if (!session) return Failed(kSession);
   int timeout = TimeoutMilliseconds(request.timeoutSeconds);
-  if (!api.SetTimeouts(session.get(), timeout, timeout, timeout, timeout))
-    return Fail(response, kTimeouts);
+  if (!api.SetTimeouts(session.get(), timeout, timeout, timeout, timeout)) return Failed(kTimeouts);
 
   WinHttpHandle connection(api, api.Connect(session.get(), target->host.c_str(), target->port, 0));
-  if (!connection) return Fail(response, kConnection);
+  if (!connection) return Failed(kConnection);
   WinHttpHandle exchange(
       api, api.OpenRequest(connection.get(), Verb(request.method), target->objectName.c_str(),
                            nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                            target->secure ? WINHTTP_FLAG_SECURE : 0));
-  if (!exchange) return Fail(response, kRequest);
+  if (!exchange) return Failed(kRequest);
   HINTERNET handle = exchange.get();
   // The receive time-out bounds the wait for the answer's headers as well;
   // Wine's WinHTTP keeps a separate 90 s for that unless told.
   if (!SetOption(api, handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, timeout))
-    return Fail(response, kTimeouts);
+    return Failed(kTimeouts);
 
   if (!SetCredentials(api, handle, WINHTTP_AUTH_TARGET_SERVER, request.userName,
                       request.password) ||
       !SetCredentials(api, handle, WINHTTP_AUTH_TARGET_PROXY, request.proxyUserName,
                       request.proxyPassword))
-    return FailAtOnce(response, kCredentials);
+    return Failed(kCredentials, true);
   if (!SetOption(api, handle, WINHTTP_OPTION_SECURITY_FLAGS,
                  SECURITY_FLAG_IGNORE_UNKNOWN_CA | SECURITY_FLAG_IGNORE_CERT_WRONG_USAGE |
                      SECURITY_FLAG_IGNORE_CERT_CN_INVALID | SECURITY_FLAG_IGNORE_CERT_DATE_INVALID))
-    return FailAtOnce(response, kCertificates);
+    return Failed(kCertificates, true);
   // Without cookies to send, WinHTTP neither keeps nor sends any of its own;
   // with them its store stays on (and so does revocation checking).
   bool cookieOption =
       request.sendCookies.empty()
           ? SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES)
           : SetOption(api, handle, WINHTTP_OPTION_ENABLE_FEATURE, WINHTTP_ENABLE_SSL_REVOCATION);
-  if (!cookieOption) return FailAtOnce(response, kCookies);
+  if (!cookieOption) return Failed(kCookies, true);
   // Windows refuses a redirect from https to plain http by default; Wine
   // only when told. The answer is then the redirect itself.
   bool redirectOption =
@@ -194,7 +211,7 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
           ? SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS)
           : SetOption(api, handle, WINHTTP_OPTION_REDIRECT_POLICY,
                       WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP);
-  if (!redirectOption) return FailAtOnce(response, kRedirects);
+  if (!redirectOption) return Failed(kRedirects, true);
 
   // WinHTTP refuses an empty block (invalid parameter): a request without
   // header lines of its own is no failure.
@@ -202,25 +219,25 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
   if (!api.AddRequestHeaders(handle, block.c_str(), static_cast<DWORD>(block.size()),
                              WINHTTP_ADDREQ_FLAG_ADD) &&
       !block.empty())
-    return Fail(response, kHeaders);
+    return Failed(kHeaders);
 
   const Bytes& body = request.bodyBytes.empty() ? request.bodyText.bytes() : request.bodyBytes;
   auto length = static_cast<DWORD>(body.size());
   if (!api.SendRequest(handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
                        body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(body.data()),
                        length, length, 0))
-    return Fail(response, kSend);
-  if (!api.ReceiveResponse(handle, nullptr)) return Fail(response, kNoAnswer);
+    return Failed(kSend);
+  if (!api.ReceiveResponse(handle, nullptr)) return Failed(kNoAnswer);
 
   // Read straight into the body, in the pieces WinHTTP says are ready. A
   // failure to say so counts as a read failure too: a body cut short must
   // not pass for a whole one.
-  Bytes received;
-  bool broken = false;
+  Dialogue answer;
+  Bytes& received = answer.received;
   for (;;) {
     DWORD available = 0;
     if (!api.QueryDataAvailable(handle, &available)) {
-      broken = true;
+      answer.readBroken = true;
       break;
     }
     if (available < 1) break;
@@ -230,19 +247,36 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
     bool ok = api.ReadData(handle, received.data() + start, available, &read);
     received.resize(start + (ok ? read : 0));
     if (!ok) {
-      broken = true;
+      answer.readBroken = true;
       break;
     }
   }
-  if (broken) response.statusText = FailureText(kRead);
+  answer.headers = RawHeaders(api, handle);
+  return answer;
+}
 
-  std::optional<std::wstring> headers = RawHeaders(api, handle);
-  if (!headers) {
+}  // namespace
+
+Text WebRequest(const WebRequestInput& request, WebResponse& response) {
+  // The worker has a copy of the request and shares only the outcome, so
+  // that a wait ended by closing the window can leave it behind: Wine's
+  // WinHTTP goes on with a blocked call until its time-out whatever handle is
+  // closed, and the program is on its way out.
+  auto dialogue = std::make_shared<Dialogue>();
+  if (!RunOffThreadUntilAborted([request, dialogue] { *dialogue = Converse(request); }))
+    return Fail(response, RequestFailure::kNoAnswer);
+  if (dialogue->failure)
+    return dialogue->failsAtOnce ? FailAtOnce(response, *dialogue->failure)
+                                 : Fail(response, *dialogue->failure);
+  if (dialogue->readBroken) response.statusText = FailureText(RequestFailure::kRead);
+  if (!dialogue->headers) {
     ProcessPendingEvents();
     return Text();
   }
-  broken = broken || CutShort(*headers, received.size(), request.method);
-  return FinishExchange(request, response, WideToText(*headers), std::move(received), broken);
+  bool broken = dialogue->readBroken ||
+                CutShort(*dialogue->headers, dialogue->received.size(), request.method);
+  return FinishExchange(request, response, WideToText(*dialogue->headers),
+                        std::move(dialogue->received), broken);
 }
 
 }  // namespace velmora

@@ -1,9 +1,15 @@
 #include "sys/off_thread.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#include "sys/wait_abort.h"
 
 namespace velmora {
 
@@ -11,6 +17,26 @@ namespace {
 EventPump& Pump() {
   static EventPump pump;
   return pump;
+}
+
+// What an abandoned worker still needs: shared with it, so that the caller
+// may return first.
+struct Job {
+  std::function<void()> work;
+  EventPump pump;
+  std::mutex mutex;
+  std::condition_variable doneCondition;  // for a caller without a pump
+  std::atomic<bool> done{false};
+};
+
+void RunJob(const std::shared_ptr<Job>& job) {
+  job->work();
+  {
+    std::lock_guard<std::mutex> lock(job->mutex);
+    job->done.store(true);
+  }
+  job->doneCondition.notify_all();
+  if (job->pump.wake) job->pump.wake();
 }
 }  // namespace
 
@@ -35,6 +61,33 @@ void RunOffThread(const std::function<void()>& work) {
   }
   if (pumps) pump.processUntil([&] { return done.load(); });
   worker.join();
+}
+
+bool RunOffThreadUntilAborted(std::function<void()> work) {
+  if (WaitsAborted()) return false;
+  auto job = std::make_shared<Job>();
+  job->work = std::move(work);
+  if (Pump().processUntil && Pump().wake) job->pump = Pump();
+  std::thread worker;
+  try {
+    worker = std::thread(RunJob, job);
+  } catch (const std::system_error&) {
+    job->work();
+    return true;
+  }
+  if (job->pump.processUntil) {
+    job->pump.processUntil([&] { return job->done.load() || WaitsAborted(); });
+  } else {
+    std::unique_lock<std::mutex> lock(job->mutex);
+    while (!job->done.load() && !WaitsAborted())
+      job->doneCondition.wait_for(lock, std::chrono::milliseconds(100));
+  }
+  if (!job->done.load()) {
+    worker.detach();
+    return false;
+  }
+  worker.join();
+  return true;
 }
 
 }  // namespace velmora

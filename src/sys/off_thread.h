@@ -29,4 +29,15 @@ void SetEventPump(EventPump pump);
 // is the hand-off).
 void RunOffThread(const std::function<void()>& work);
 
+// RunOffThread for work blocked in calls that nothing can end from outside
+// (Wine's WinHTTP and WinINet keep a call going when its handles are closed
+// from another thread): once waits are aborted (wait_abort.h) the calling
+// thread stops waiting and gets false, and the worker is left to finish on
+// its own or to end with the process. So work must own all it touches
+// (captured by value or shared_ptr), and what it writes is the caller's only
+// after a true. Aborted before the start, it returns false at once. The abort
+// is noticed when a handler on the waiting thread sets it (the window's
+// close), or within a tenth of a second without a pump.
+bool RunOffThreadUntilAborted(std::function<void()> work);
+
 }  // namespace velmora

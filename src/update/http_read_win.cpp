@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "sys/off_thread.h"
 #include "text/charset.h"
 #include "update/http_read.h"
 #include "update/http_read_limits.h"
@@ -127,11 +129,9 @@ Bytes ReadBody(HINTERNET request, Clock::time_point deadline) {
   return body;
 }
 
-}  // namespace
-
 // Redirects are followed here, hop by hop, rather than inside WinINet: Wine's
 // follows a loop without end, and no deadline reaches into it.
-Bytes HttpRead(const Text& address) {
+Bytes ReadPage(const Text& address) {
   Clock::time_point deadline = Clock::now() + kPageReadDeadline;
   InternetHandle internet(InternetOpenW(L"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)",
                                         INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
@@ -156,6 +156,17 @@ Bytes HttpRead(const Text& address) {
     url = *next;
   }
   return {};  // too many redirects
+}
+
+}  // namespace
+
+Bytes HttpRead(const Text& address) {
+  // Off the window's thread, with a copy of the address: a wait ended by
+  // closing the window leaves the worker behind, since Wine's WinINet goes on
+  // with a blocked call whatever handle is closed.
+  auto page = std::make_shared<Bytes>();
+  if (!RunOffThreadUntilAborted([address, page] { *page = ReadPage(address); })) return {};
+  return std::move(*page);
 }
 
 }  // namespace velmora

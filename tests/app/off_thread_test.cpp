@@ -6,10 +6,13 @@
 #include <QTimer>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "app/qt_event_pump.h"
+#include "sys/wait_abort.h"
+#include "wait_until.h"
 
 namespace velmora {
 namespace {
@@ -68,6 +71,51 @@ TEST_F(OffThreadTest, NestedCallsReturnInnermostFirst) {
   RunOffThread([] { std::this_thread::sleep_for(400ms); });
   returns.push_back("outer");
   EXPECT_EQ(returns, (std::vector<const char*>{"inner", "outer"}));
+}
+
+// An aborted wait returns at once, whatever the worker is blocked in, with
+// a pump (the window's close handler aborts) or without one (any thread may);
+// the worker, which owns what it uses, finishes later on its own. Once
+// aborted, no work starts.
+TEST_F(OffThreadTest, AbortedWaitLeavesTheWorkerBehind) {
+  struct Case {
+    const char* name;
+    bool pumps;
+  } cases[] = {{"Qt pump", true}, {"no pump", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetEventPump(c.pumps ? QtEventPump() : EventPump{});
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    std::thread aborter;
+    if (c.pumps)
+      QTimer::singleShot(100, [] { SetWaitsAborted(true); });
+    else
+      aborter = std::thread([] {
+        std::this_thread::sleep_for(100ms);
+        SetWaitsAborted(true);
+      });
+    auto start = std::chrono::steady_clock::now();
+    bool finished = RunOffThreadUntilAborted([release, ended] {
+      test::WaitUntil([&] { return release->load(); }, 10000);
+      *ended = true;
+    });
+    auto waited = std::chrono::steady_clock::now() - start;
+    if (aborter.joinable()) aborter.join();
+    EXPECT_FALSE(finished);
+    EXPECT_LT(waited, 2s);
+    EXPECT_FALSE(*ended);
+    bool ran = false;
+    EXPECT_FALSE(RunOffThreadUntilAborted([&ran] { ran = true; }));
+    EXPECT_FALSE(ran);
+    *release = true;
+    EXPECT_TRUE(test::WaitUntil([&] { return ended->load(); }, 5000));
+
+    SetWaitsAborted(false);
+    int written = 0;
+    EXPECT_TRUE(RunOffThreadUntilAborted([&written] { written = 7; }));
+    EXPECT_EQ(written, 7);
+  }
 }
 
 }  // namespace

@@ -82,13 +82,17 @@ class VelmoraWineProcessTest : public ::testing::Test {
         << "no X server answers on DISPLAY";
   }
 
-  void TearDown() override {
+  void TearDown() override { StopProgram(); }
+
+  // Ends the program if it still runs, and lets go of it.
+  void StopProgram() {
     if (!program_.hProcess) return;
     if (WaitForSingleObject(program_.hProcess, 0) == WAIT_TIMEOUT) {
       TerminateProcess(program_.hProcess, 1);
       WaitForSingleObject(program_.hProcess, 10000);
     }
     CloseHandle(program_.hProcess);
+    program_ = {};
   }
 
   // Starts the test build of the program, which inherits the recorder's log.
@@ -212,6 +216,45 @@ TEST_F(VelmoraWineProcessTest, AnotherPublishedVersionIsAnnouncedOpenedAndEndsTh
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], "http://127.0.0.1/download");
   EXPECT_EQ(page.RequestCount(), 1);
+}
+
+// Esc while a network wait has stalled: the program ends at once, with code
+// 0, whatever the blocked transfer is doing.
+TEST_F(VelmoraWineProcessTest, EscapeDuringAStalledWaitEndsTheProgram) {
+  auto silent = [](const test::HttpRequest&, test::Connection& c) { c.Stall(60000); };
+  struct Case {
+    const char* wait;
+    bool pageStalls;  // else the music service stalls, after a click on 解析
+  } cases[] = {{"update_check", true}, {"resolution", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wait);
+    LoopbackServer page(
+        c.pageStalls ? LoopbackServer::Handler(silent) : LoopbackServer::Reply(UpdatePage("1.0")),
+        kUpdatePagePort);
+    LoopbackServer service(silent, kServicePort);
+    ASSERT_TRUE(StartProgram());
+    std::string window = WaitForWindow("Velmora");
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    WaitForARequest(page);
+    if (!c.pageStalls) {
+      ASSERT_TRUE(PressKeysIn(window, "Tab Tab space"));
+      WaitForARequest(service);
+      ASSERT_EQ(service.RequestCount(), 1);
+    }
+    ASSERT_TRUE(Running());
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PressKeysIn(window, "Escape"));
+    // Generous against the goal of a second, well below any time-out of the
+    // waits: hiding the window takes Wine 2 s without a window manager, and
+    // xdotool starts through a shell.
+    EXPECT_EQ(WaitForSingleObject(program_.hProcess, 6000), WAIT_OBJECT_0) << "it did not end";
+    RecordProperty(std::string(c.wait) + "_exit_ms",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count()));
+    EXPECT_TRUE(EndsWithExitCode0());
+    StopProgram();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,249 @@
+// The Win32 window during network waits (Wine and Xvfb in this build's test
+// run): it stays live, a second click nests, and closing it ends the wait.
+
+#include <windows.h>
+// after windows.h, which it needs
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/win32_main_window.h"
+#include "app/win32_message_box.h"
+#include "loopback_server.h"
+#include "recording_player.h"
+#include "win32_action_window.h"
+
+namespace velmora {
+namespace {
+
+using test::Connection;
+using test::HttpRequest;
+using test::LoopbackServer;
+using test::RecordingPlayer;
+using Id = Win32MainWindow::ControlId;
+using Clock = std::chrono::steady_clock;
+
+// Dispatches the thread's messages, as the program's loop does, until pred
+// holds or ms pass. The quit message a closed window posts is dropped.
+bool PumpUntil(const std::function<bool()>& pred, int ms = 5000) {
+  auto end = Clock::now() + std::chrono::milliseconds(ms);
+  while (!pred()) {
+    if (Clock::now() > end) return false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+      if (message.message != WM_QUIT) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+  return true;
+}
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::wstring CueBanner(HWND edit) {
+  wchar_t banner[256] = {};
+  SendMessageW(edit, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(banner), 256);
+  return banner;
+}
+
+std::string Answer(const std::string& address) {
+  return R"({"code":200,"msg":"success","data":{"url":")" + address + R"("}})";
+}
+
+// Sees the messages a window gets before it handles them; after, for the
+// message given to after.
+class MessageSpy {
+ public:
+  MessageSpy(HWND window, std::function<void(UINT, WPARAM, LPARAM)> before, UINT afterMessage = 0,
+             std::function<void()> after = {})
+      : window_(window),
+        before_(std::move(before)),
+        afterMessage_(afterMessage),
+        after_(std::move(after)) {
+    SetWindowSubclass(window_, Procedure, 1, reinterpret_cast<DWORD_PTR>(this));
+  }
+  ~MessageSpy() {
+    if (IsWindow(window_)) RemoveWindowSubclass(window_, Procedure, 1);
+  }
+  MessageSpy(const MessageSpy&) = delete;
+  MessageSpy& operator=(const MessageSpy&) = delete;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR,
+                                    DWORD_PTR data) {
+    auto* self = reinterpret_cast<MessageSpy*>(data);
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, Procedure, 1);
+    self->before_(message, w, l);
+    LRESULT result = DefSubclassProc(window, message, w, l);
+    if (message == self->afterMessage_ && self->after_) self->after_();
+    return result;
+  }
+
+  HWND window_;
+  std::function<void(UINT, WPARAM, LPARAM)> before_;
+  UINT afterMessage_;
+  std::function<void()> after_;
+};
+
+class Win32MainWindowWaitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetMessageBoxRecording(true); }
+
+  // A window on the given service whose update page is a closed port, unless
+  // given; with an update page, the check has not run yet on return.
+  std::unique_ptr<Win32MainWindow> Open(const LoopbackServer& service, std::string updateUrl = {}) {
+    bool waitForTheCheck = updateUrl.empty();
+    if (updateUrl.empty())
+      updateUrl = "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/v";
+    auto window = std::make_unique<Win32MainWindow>(
+        AppConfig{Text("127.0.0.1:" + std::to_string(service.port())), Text(updateUrl)}, player_);
+    EXPECT_TRUE(window->Create());
+    if (waitForTheCheck) {
+      EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == window->handle(); }));
+    }
+    return window;
+  }
+
+  static void Click(const Win32MainWindow& window) {
+    SendMessageW(window.Control(Id::kParseButton), BM_CLICK, 0, 0);
+  }
+
+  RecordingPlayer player_;
+  ActionWindow actions_;
+};
+
+TEST_F(Win32MainWindowWaitTest, StalledAnswerLeavesTheWindowLive) {
+  std::atomic<bool> answered{false};
+  bool postedRanBeforeTheAnswer = false;
+  std::unique_ptr<Win32MainWindow> window;
+  WPARAM posted = actions_.Add([&] {
+    postedRanBeforeTheAnswer = !answered;
+    InvalidateRect(window->handle(), nullptr, TRUE);
+  });
+  LoopbackServer service([&](const HttpRequest&, Connection& c) {
+    PostMessageW(actions_.handle(), kRunAction, posted, 0);
+    c.Stall(3000);
+    answered = true;
+    LoopbackServer::Reply(Answer("http://127.0.0.1/late.mp3"))(HttpRequest{}, c);
+  });
+  window = Open(service);
+  HWND label = window->Control(Id::kTimeLabel);
+  SetWindowTextW(label, L"before");
+  SetWindowTextW(window->Control(Id::kInput), L"215257");
+  int paints = 0;
+  MessageSpy paintSpy(window->handle(), [&](UINT message, WPARAM, LPARAM) {
+    if (message == WM_PAINT) ++paints;
+  });
+  std::wstring labelDuringTheWait;
+  actions_.RunAfter(2500, [&] {
+    if (!answered) labelDuringTheWait = WindowText(label);
+  });
+
+  Click(*window);
+
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(postedRanBeforeTheAnswer);
+  EXPECT_GT(paints, 0);
+  EXPECT_EQ(labelDuringTheWait, L"\u603B\u65F6\u95F4:   -  00:00") << "the timer ticked";
+  HWND output = window->Control(Id::kOutput);
+  EXPECT_EQ(WindowText(output), L"http://127.0.0.1/late.mp3");
+  EXPECT_EQ(CueBanner(output), L"");
+}
+
+TEST_F(Win32MainWindowWaitTest, SecondClickNestsAndResultsLandAsTheCallsFinish) {
+  std::atomic<bool> slowAnswered{false};
+  LoopbackServer service([&](const HttpRequest& request, Connection& c) {
+    bool slow = request.line.find("mid=slow") != std::string::npos;
+    if (slow) c.Stall(1500);
+    LoopbackServer::Reply(Answer(slow ? "http://127.0.0.1/slow.mp3" : "http://127.0.0.1/fast.mp3"))(
+        request, c);
+    if (slow) slowAnswered = true;
+  });
+  auto window = Open(service);
+  HWND input = window->Control(Id::kInput);
+  std::vector<std::wstring> landed;
+  bool slowPendingWhenFastLanded = false;
+  MessageSpy outputSpy(window->Control(Id::kOutput), [&](UINT message, WPARAM, LPARAM l) {
+    if (message != WM_SETTEXT) return;
+    std::wstring text(reinterpret_cast<const wchar_t*>(l));
+    if (!landed.empty() && landed.back() == text) return;
+    landed.push_back(text);
+    if (text.ends_with(L"fast.mp3")) slowPendingWhenFastLanded = !slowAnswered;
+  });
+  actions_.RunAfter(300, [&] {
+    SetWindowTextW(input, L"fast");
+    Click(*window);
+  });
+  SetWindowTextW(input, L"slow");
+
+  Click(*window);
+
+  EXPECT_EQ(landed, (std::vector<std::wstring>{L"http://127.0.0.1/fast.mp3",
+                                               L"http://127.0.0.1/slow.mp3"}));
+  EXPECT_TRUE(slowPendingWhenFastLanded);
+  EXPECT_EQ(service.RequestCount(), 2);
+}
+
+TEST_F(Win32MainWindowWaitTest, ClosingTheWindowEndsAStalledResolution) {
+  LoopbackServer service([](const HttpRequest&, Connection& c) { c.Stall(60000); });
+  auto window = Open(service);
+  HWND handle = window->handle();
+  HWND input = window->Control(Id::kInput);
+  actions_.RunAfter(300, [&] { PostMessageW(input, WM_KEYDOWN, VK_ESCAPE, 0); });
+  auto start = Clock::now();
+  Click(*window);
+  // Far more than the goal of a second (hiding a framed window without a
+  // window manager takes Wine 2 s), far less than the 30 s time-out.
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_EQ(service.RequestCount(), 1);
+}
+
+// The update check reads a page that never answers: keys typed meanwhile
+// reach the input box, and closing the window ends the check.
+TEST_F(Win32MainWindowWaitTest, UpdateCheckOnASilentPageLeavesTheWindowTakingInput) {
+  LoopbackServer service(LoopbackServer::Reply("{}"));
+  std::unique_ptr<Win32MainWindow> window;
+  bool checkEnded = false;
+  std::wstring typedDuringTheCheck;
+  // Keys, then a look at the box and Esc, well within the read's 1 s stall
+  // bound: the read is still waiting when the window closes.
+  WPARAM look = actions_.Add([&] {
+    HWND input = window->Control(Id::kInput);
+    if (!checkEnded) typedDuringTheCheck = WindowText(input);
+    PostMessageW(input, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  WPARAM type = actions_.Add([&] {
+    for (wchar_t key : {L'a', L'b'}) PostMessageW(window->Control(Id::kInput), WM_CHAR, key, 1);
+    SetTimer(actions_.handle(), look + 1, 400, nullptr);  // as RunAfter does
+  });
+  LoopbackServer page([&](const HttpRequest&, Connection& c) {
+    PostMessageW(actions_.handle(), kRunAction, type, 0);
+    c.Stall(60000);
+  });
+  window = Open(service, page.Url("/v"));
+  SetWindowTextW(window->Control(Id::kInput), L"");
+  // The check runs in the handler of the message that follows the first paint.
+  MessageSpy checkSpy(
+      window->handle(), [](UINT, WPARAM, LPARAM) {}, WM_APP + 1, [&] { checkEnded = true; });
+
+  ASSERT_TRUE(PumpUntil([&] { return checkEnded; }, 10000));
+  EXPECT_EQ(typedDuringTheCheck, L"ab");
+  EXPECT_EQ(page.RequestCount(), 1) << "the attempts after the close do not go out";
+}
+
+}  // namespace
+}  // namespace velmora
