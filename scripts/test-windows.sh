@@ -60,6 +60,14 @@ stage "fresh Wine prefix ready"
 
 cmake -S . -B build-win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON
+# Wine's system processes and desktop start once, under a keeper whose output
+# goes to a file, and stay for the whole run: started by a test instead, they
+# would hold its output pipes and ctest would wait for them (docs/platforms.md).
+cmake --build build-win64 --target wine_session_keeper
+"$wine" build-win64/tests/support/wine_session_keeper.exe >"$test_host/keeper.out" 2>&1 </dev/null &
+for _ in $(seq 300); do grep -q ready "$test_host/keeper.out" 2>/dev/null && break; sleep 0.1; done
+grep -q ready "$test_host/keeper.out" || { echo "test-windows: the Wine session keeper did not start" >&2; exit 1; }
+stage "Wine session held open"
 cmake --build build-win64 -j "$jobs"
 stage "x86_64 built"
 # velmora.exe carries the icon the Linux package installs (both come from
