@@ -15,6 +15,8 @@ packages=(
   xvfb xauth xdotool twm
   # the Windows build: cross compilers with std::thread, and Wine to run its tests
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine64
+  # the sanitizer builds and the fuzz targets (libFuzzer is in clang's runtime package)
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
