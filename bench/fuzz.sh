@@ -5,7 +5,9 @@
 # stay in the work folder; a finding's input is what to add to the seeds
 # once its fault is fixed.
 # Usage: bench/fuzz.sh [seconds per target] [build-dir] [max executions] [work-dir]
-# The build dir needs VELMORA_FUZZ=ON (scripts/test.sh's build-asan has it).
+# The build dir needs VELMORA_FUZZ=ON (scripts/test.sh's build-asan has it); an
+# optimised one runs several times faster:
+#   CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
