@@ -17,6 +17,8 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine64
   # the icons, the .deb and its checks
   librsvg2-bin icoutils dpkg-dev file desktop-file-utils appstream lintian
+  # the sanitizer builds and the fuzz targets (libFuzzer is in clang's runtime package)
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

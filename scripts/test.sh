@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Velmora and runs every test: once normally
-# and once more under AddressSanitizer and UBSan; then builds both Windows
-# architectures and runs the Windows tests under Wine.
+# and once more under AddressSanitizer and UBSan, with each fuzz target over
+# its seeds; the threaded suites once more under ThreadSanitizer; then builds
+# both Windows architectures and runs the Windows tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
@@ -23,8 +24,25 @@ bash scripts/test-package.sh  # the .deb, made from build, and its checks
 export ASAN_OPTIONS=detect_leaks=1:malloc_context_size=6
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
+# clang, for libFuzzer: the fuzz targets are built and run here too (label fuzz).
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+# ThreadSanitizer over the suites whose code runs on more than one thread:
+# the off-thread wait, the request engine, the update page read and the
+# window's waits. Left out: the GStreamer player suites (GLib's and
+# GStreamer's own locks are invisible to the sanitizer), and the one test that
+# starts its server through QProcess (the sanitizer's fork check fails there).
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+tsan_tests=(off_thread_test web_request_test curl_redirects_test http_read_linux_test
+            update_check_test main_window_wait_test)
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DVELMORA_SANITIZE_THREAD=ON
+cmake --build build-tsan -j "$jobs" --target "${tsan_tests[@]}"
+# The binaries not built above show up as *_NOT_BUILT.
+(cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300 \
+  -E '_NOT_BUILT$|HttpReadTest.RefusesACertificateTheSystemDoesNotTrust')
 
 bash scripts/test-windows.sh

@@ -24,11 +24,35 @@ struct Match {
   std::vector<Span> groups;
 };
 
-std::unique_ptr<icu::RegexMatcher> Compile(const Text& pattern, uint32_t flags) {
+// A matcher together with the compiled pattern it runs, which must outlive it.
+struct Matcher {
+  std::shared_ptr<const icu::RegexPattern> pattern;
+  std::unique_ptr<icu::RegexMatcher> matcher;
+  explicit operator bool() const { return matcher != nullptr; }
+  icu::RegexMatcher* operator->() const { return matcher.get(); }
+};
+
+// Compiling a case-insensitive pattern closes its character classes over
+// case, which takes milliseconds; the charset step runs the same pattern on
+// every answer, so each thread keeps the last pattern it compiled.
+Matcher Compile(const Text& pattern, uint32_t flags) {
+  struct Compiled {
+    Text source;
+    uint32_t flags = 0;
+    std::shared_ptr<const icu::RegexPattern> pattern;
+  };
+  thread_local Compiled last;
+  if (!last.pattern || last.source != pattern || last.flags != flags) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::shared_ptr<const icu::RegexPattern> compiled(
+        icu::RegexPattern::compile(TextToUnicode(pattern), flags, status));
+    if (U_FAILURE(status) || !compiled) return {};
+    last = {pattern, flags, std::move(compiled)};
+  }
   UErrorCode status = U_ZERO_ERROR;
-  auto matcher = std::make_unique<icu::RegexMatcher>(TextToUnicode(pattern), flags, status);
-  if (U_FAILURE(status)) return nullptr;
-  return matcher;
+  std::unique_ptr<icu::RegexMatcher> matcher(last.pattern->matcher(status));
+  if (U_FAILURE(status)) return {};
+  return {last.pattern, std::move(matcher)};
 }
 
 }  // namespace
@@ -83,8 +107,8 @@ bool RegexObject::Search(const Text& pattern, const Text& subject, bool caseSens
   s.subjectText = UnicodeToText(s.subject);
   s.matches.clear();
 
-  std::unique_ptr<icu::RegexMatcher> matcher = Compile(s.pattern, s.flags);
-  s.ran = matcher != nullptr;
+  Matcher matcher = Compile(s.pattern, s.flags);
+  s.ran = static_cast<bool>(matcher);
   if (!s.ran) return false;
   matcher->reset(s.subject);
   UErrorCode status = U_ZERO_ERROR;
@@ -104,7 +128,7 @@ Text RegexObject::GetPattern() const { return state_->pattern; }
 Text RegexObject::ReplaceMatches(const Text& replacement) const {
   const State& s = *state_;
   if (!s.ran) return Text();
-  std::unique_ptr<icu::RegexMatcher> matcher = Compile(s.pattern, s.flags);
+  Matcher matcher = Compile(s.pattern, s.flags);
   if (!matcher) return Text();
   matcher->reset(s.subject);
   UErrorCode status = U_ZERO_ERROR;

@@ -1,5 +1,8 @@
 #include "http/response_cookies.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "http/ascii_case.h"
 #include "http/cookies.h"
 #include "http/process_events.h"
@@ -27,11 +30,27 @@ Text CookieOf(const Text& line) {
   return Text(rest);
 }
 
+// The lines of the block. CR LF ends a line, and so does a bare CR or LF, byte
+// by byte: what follows one in a server's line must not ride along inside a
+// cookie or an address that a later request sends in a header line.
+TextArray HeaderLines(const Text& block) {
+  TextArray lines;
+  std::string_view rest = block.view();
+  while (!rest.empty()) {
+    std::size_t end = rest.find_first_of("\r\n");
+    if (end == std::string_view::npos) end = rest.size();
+    lines.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(
+        std::min(rest.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1, rest.size()));
+  }
+  return lines;
+}
+
 }  // namespace
 
 void ProcessResponseHeaders(const Text& responseHeaders, const Text& sendCookies, bool mergeCookies,
                             Text& receivedCookies, Text& redirectLocation) {
-  for (const Text& line : SplitText(responseHeaders, Text("\r\n"))) {
+  for (const Text& line : HeaderLines(responseHeaders)) {
     if (TextBefore(line, Text(": ")) == Text("Set-Cookie"))
       receivedCookies += TrimBlanks(CookieOf(line)) + Text("; ");
     if (StartsWithIgnoringCase(line.view(), "Location: ")) redirectLocation = BytesFrom(line, 11);

@@ -24,6 +24,9 @@ TEST(ResponseCookiesTest, CollectsTheCookiesTheAnswerSets) {
       {"trailing separator dropped", u8"X: 1\r\n", u8"z=9; ", u8"z=9"},
       {"every name inside the line goes", u8"Set-Cookie: a=SET-COOKIE:b\r\n", u8"", u8"a=b"},
       {"full-width blanks trimmed", u8"Set-Cookie: \u3000a=1\u3000\r\n", u8"", u8"a=1"},
+      // A bare CR or LF ends the line: nothing behind it joins the cookie.
+      {"bare CR", u8"Set-Cookie: a=1\rX-Injected: 1\r\n", u8"", u8"a=1"},
+      {"bare LF", u8"Set-Cookie: a=1\nSet-Cookie: b=2\r\n", u8"", u8"a=1; b=2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,6 +58,9 @@ TEST(ResponseCookiesTest, TakesTheTargetOfTheLastLocationLine) {
       {"Location: /a\r\nLOCATION: /b\r\n", "/b"},
       {"Location:/tight\r\n", "/preset"},
       {"X: 1\r\n", "/preset"},
+      {"Location: /a\rX-Injected: 1\r\n", "/a"},
+      // A lone lead byte does not take the CR of the line end for its second byte.
+      {"Location: /\x97\r\nX-Injected: 1\r\n", "/\x97"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);

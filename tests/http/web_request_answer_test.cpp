@@ -185,6 +185,23 @@ TEST(WebRequestAnswerTest, CollectsAndMergesCookies) {
   EXPECT_EQ(unmerged.receivedCookies, Text("a=1; b=2"));
 }
 
+// A bare CR inside a server's header line reaches the response walk as it
+// came; the cookie must end there, or the rest of the line goes out as a
+// header line of its own when the cookies are sent back.
+TEST(WebRequestAnswerTest, ACookieCarriesNoHeaderLineIntoTheNextRequest) {
+  LoopbackServer setter(
+      Raw("HTTP/1.1 200 OK\r\nSet-Cookie: a=1\rX-Injected: yes\r\nContent-Length: 0\r\n\r\n"));
+  WebResponse answer;
+  WebRequest({.url = Text(setter.Url())}, answer);
+  EXPECT_EQ(answer.receivedCookies.view().find_first_of("\r\n"), std::string_view::npos);
+
+  LoopbackServer next(LoopbackServer::Reply("ok"));
+  WebResponse response;
+  WebRequest({.url = Text(next.Url()), .sendCookies = answer.receivedCookies}, response);
+  ASSERT_EQ(next.RequestCount(), 1);
+  EXPECT_EQ(next.Requests().front().Header("X-Injected"), "");
+}
+
 TEST(WebRequestAnswerTest, FailuresWriteTheirTextAndLeaveTheOtherOutputs) {
   struct Case {
     const char* name;

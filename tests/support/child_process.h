@@ -32,7 +32,8 @@ class ChildProcess {
 
  private:
   long pid_ = -1;  // the Linux process id
-  int port_ = 0;
+  // Waited on by the Windows half; on Linux, reaping the process closes it.
+  [[maybe_unused]] int port_ = 0;
   bool ready_ = false;
 };
 
