@@ -74,8 +74,11 @@ stage "x86_64 built"
 # assets/velmora.svg). Resources are padded, so only the icon's length counts.
 ico=assets/velmora.ico
 wrestool --extract --type=14 build-win64/src/app/velmora.exe | cmp -n "$(stat -c %s "$ico")" - "$ico"
+# A test process has been seen to end at once with no output (0.01 s: Wine's
+# loader, not the test, which passes again right after). A failed test gets
+# one more run; its first failure stays in the log.
 (cd build-win64 && PATH="$VELMORA_TEST_OPENER_DIR:$PATH" HOME="$test_host/home" \
-  ctest --output-on-failure -j "$jobs" --timeout 300)
+  ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2)
 stage "x86_64 tests passed under Wine"
 
 # The program and its libraries; no tests, since none could run.
