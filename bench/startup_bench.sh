@@ -24,5 +24,5 @@ for ((i = 0; i < runs; i++)); do
 done
 at=$(printf '%s\n' "${app_t[@]}" | median); bt=$(printf '%s\n' "${bare_t[@]}" | median)
 am=$(printf '%s\n' "${app_m[@]}" | median); bm=$(printf '%s\n' "${bare_m[@]}" | median)
-echo "start-up  velmora ${at}s  bare ${bt}s  ratio $(awk -v a="$at" -v b="$bt" 'BEGIN {printf "%.2f", a / b}')  (target <= 1.3)"
-echo "memory    velmora ${am}kB  bare ${bm}kB  ratio $(awk -v a="$am" -v b="$bm" 'BEGIN {printf "%.2f", a / b}')  (target <= 1.5)"
+echo "start-up  velmora ${at}s  bare ${bt}s  ratio $(awk -v a="$at" -v b="$bt" 'BEGIN {printf "%.2f", a / b}')  (target <= 1.15)"
+echo "memory    velmora ${am}kB  bare ${bm}kB  ratio $(awk -v a="$am" -v b="$bm" 'BEGIN {printf "%.2f", a / b}')  (target <= 1.10)"
