@@ -18,6 +18,7 @@
 #include "app/message_box.h"
 #include "loopback_server.h"
 #include "qt_wait.h"
+#include "recording_player.h"
 
 namespace velmora {
 namespace {
@@ -27,15 +28,6 @@ using test::WaitUntil;
 using test::Connection;
 using test::HttpRequest;
 using test::LoopbackServer;
-
-class SilentPlayer : public MediaPlayer {
- public:
-  bool MediaOpen(const Text&) override { return false; }
-  bool MediaPlay(int) override { return false; }
-  int MediaLengthMs() override { return 0; }
-  int MediaPosition() override { return -1; }
-  void MediaClose() override {}
-};
 
 std::string Answer(const std::string& address) {
   return R"({"code":200,"msg":"success","data":{"url":")" + address + R"("}})";
@@ -61,7 +53,7 @@ class MainWindowWaitTest : public ::testing::Test {
     return window.findChild<T*>(QString::fromUtf8(name));
   }
 
-  SilentPlayer player_;
+  test::RecordingPlayer player_;
 };
 
 // Runs action once on this thread, soon after flag is set on any other.

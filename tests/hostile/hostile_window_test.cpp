@@ -19,6 +19,7 @@
 #include "loopback_server.h"
 #include "qt_wait.h"
 #include "recording_opener.h"
+#include "recording_player.h"
 
 namespace velmora {
 namespace {
@@ -28,15 +29,6 @@ using test::Connection;
 using test::HttpRequest;
 using test::LoopbackServer;
 using test::RecordingOpener;
-
-class SilentPlayer : public MediaPlayer {
- public:
-  bool MediaOpen(const Text&) override { return false; }
-  bool MediaPlay(int) override { return false; }
-  int MediaLengthMs() override { return 0; }
-  int MediaPosition() override { return -1; }
-  void MediaClose() override {}
-};
 
 std::string Json(const std::string& address) {
   return R"({"code":200,"data":{"url":")" + address + R"("}})";
@@ -96,7 +88,7 @@ class HostileWindowTest : public ::testing::Test {
     return clock.elapsed() / 1000.0;
   }
 
-  SilentPlayer player_;
+  test::RecordingPlayer player_;
 };
 
 // The service misbehaves: the output box stays empty, its hint says why, no
