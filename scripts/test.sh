@@ -8,7 +8,10 @@ cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON
+# The main build uses CMake's default generator (Unix Makefiles, which
+# Debian's packaging tools use) and builds every target; the .deb is made from
+# it. The other builds use Ninja, so both generators are proved.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
 bash scripts/test-package.sh  # the .deb, made from build, and its checks
