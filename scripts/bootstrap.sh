@@ -13,8 +13,14 @@ packages=(
   # tests and benchmarks
   libgtest-dev gstreamer1.0-tools openssl tinyproxy curl time
   xvfb xauth xdotool twm
-  # the Windows build: cross compilers with std::thread, and Wine to run its tests
+  # the Windows build: cross compilers with std::thread, Wine for both widths
+  # (wine32 and the 32-bit GStreamer plugins its MCI plays with are i386
+  # packages), the installer builder and the zip tool
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine64
+  wine32:i386 gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
+  nsis zip
+  # header-only libraries shared by both platforms
+  libcli11-dev nlohmann-json3-dev
   # the icons, the .deb and its checks
   librsvg2-bin icoutils dpkg-dev file desktop-file-utils appstream lintian
   # the sanitizer builds and the fuzz targets (libFuzzer is in clang's runtime package)
@@ -29,6 +35,9 @@ done
 if ((${#missing[@]})); then
   echo "bootstrap: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
+  # The 32-bit Wine comes from Debian's i386 archive. apt may upgrade amd64
+  # libraries to match it, so this runs before anything is built or tested.
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Builds Velmora for Windows with mingw-w64, both architectures, and runs the
-# x86_64 tests under Wine in a fresh prefix. The i686 build is compiled and
-# linked only: this machine cannot run 32-bit code, and a wine64-only setup
-# ends a 32-bit executable silently with exit code 0.
+# Builds Velmora for Windows with mingw-w64, both architectures, and runs
+# each one's tests under Wine in one fresh prefix that serves both widths:
+# x86_64 through wine64, i686 through the 32-bit loader that wine32:i386
+# installs. Before each width's suites a canary proves that Wine really runs
+# that width's code (a wine64-only setup ends an i686 exe silently with exit
+# code 0, which would pass any test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=${JOBS:-$(nproc)}
 wine=/usr/lib/wine/wine64
+wine32=/usr/lib/wine/wine
 wineserver=/usr/lib/wine/wineserver
 started=$SECONDS
 stage() { echo "test-windows: $1 ($((SECONDS - started)) s)"; }
+fail() { echo "test-windows: $*" >&2; exit 1; }
+[[ -x $wine32 ]] || fail "no 32-bit Wine loader at $wine32 (scripts/bootstrap.sh installs wine32:i386)"
 
 # Wine reads these during the build too: test discovery runs the executables.
-export WINEPREFIX="$PWD/build-win64/wineprefix"
+export WINEPREFIX="$PWD/build-wine/prefix"
 export WINEDEBUG=-all
 export LANG=C.UTF-8
 # No Mono or Gecko installer prompts while the prefix is made.
@@ -36,7 +41,7 @@ xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "test-windows: Xvfb did not
 # What the tests see of the host: a recording xdg-open first on PATH (Wine's
 # winebrowser calls it and a Windows program cannot change this PATH), and a
 # home whose ALSA output is a null device, so nothing plays aloud.
-test_host="$PWD/build-win64/test-host"
+test_host="$PWD/build-wine/test-host"
 rm -rf "$test_host"
 mkdir -p "$test_host/opener" "$test_host/home"
 install -m 755 tests/support/wine_xdg_open.in "$test_host/opener/xdg-open"
@@ -58,34 +63,45 @@ trap '"$wineserver" -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' 
 "$wine" regedit /S "Z:$(realpath tests/data/wine-fonts.reg | tr / '\\')"
 stage "fresh Wine prefix ready"
 
-cmake -S . -B build-win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON
+build_dir() { if [[ $1 == x86_64 ]]; then echo build-win64; else echo build-win32; fi; }
+for arch in x86_64 i686; do
+  cmake -S . -B "$(build_dir $arch)" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON >/dev/null
+done
 # Wine's system processes and desktop start once, under a keeper whose output
 # goes to a file, and stay for the whole run: started by a test instead, they
 # would hold its output pipes and ctest would wait for them (docs/platforms.md).
 cmake --build build-win64 --target wine_session_keeper
 "$wine" build-win64/tests/support/wine_session_keeper.exe >"$test_host/keeper.out" 2>&1 </dev/null &
 for _ in $(seq 300); do grep -q ready "$test_host/keeper.out" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$test_host/keeper.out" || { echo "test-windows: the Wine session keeper did not start" >&2; exit 1; }
+grep -q ready "$test_host/keeper.out" || fail "the Wine session keeper did not start"
 stage "Wine session held open"
-cmake --build build-win64 -j "$jobs"
-stage "x86_64 built"
-# velmora.exe carries the icon the Linux package installs (both come from
-# assets/velmora.svg). Resources are padded, so only the icon's length counts.
-ico=assets/velmora.ico
-wrestool --extract --type=14 build-win64/src/app/velmora.exe | cmp -n "$(stat -c %s "$ico")" - "$ico"
-# A test process has been seen to end at once with no output (0.01 s: Wine's
-# loader, not the test, which passes again right after). A failed test gets
-# one more run; its first failure stays in the log.
-(cd build-win64 && PATH="$VELMORA_TEST_OPENER_DIR:$PATH" HOME="$test_host/home" \
-  ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2)
-stage "x86_64 tests passed under Wine"
 
-# The program and its libraries; no tests, since none could run.
-cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF
-cmake --build build-win32 -j "$jobs"
-stage "i686 built (never run)"
+# canary ARCH LOADER BITS: the width's canary prints its line and returns 7
+# when run the way its tests run (cmake/wine-run.sh).
+canary() {
+  cmake --build "$(build_dir $1)" --target wine_canary
+  local out status=0
+  out=$(cmake/wine-run.sh "$2" "$(build_dir $1)/tests/support/wine_canary.exe") || status=$?
+  [[ $status == 7 && $out == "wine canary: $3-bit code runs" ]] ||
+    fail "$1 canary: exit code $status, output '$out': Wine does not run $1 code here"
+  stage "$1 canary ran ($3-bit code runs)"
+}
+
+for arch in x86_64 i686; do
+  if [[ $arch == x86_64 ]]; then canary x86_64 "$wine" 64; else canary i686 "$wine32" 32; fi
+  cmake --build "$(build_dir $arch)" -j "$jobs"
+  stage "$arch built"
+  # velmora.exe carries the icon the Linux package installs (both come from
+  # assets/velmora.svg). Resources are padded, so only the icon's length counts.
+  ico=assets/velmora.ico
+  wrestool --extract --type=14 "$(build_dir $arch)/src/app/velmora.exe" | cmp -n "$(stat -c %s "$ico")" - "$ico"
+  # No blanket retry: cmake/wine-run.sh reruns only Wine's one known start-up
+  # failure, and says so in the log.
+  (cd "$(build_dir $arch)" && PATH="$VELMORA_TEST_OPENER_DIR:$PATH" HOME="$test_host/home" \
+    ctest --output-on-failure -j "$jobs" --timeout 300)
+  stage "$arch tests passed under Wine"
+done
 
 # Static runtime: every executable imports system DLLs only. A mingw runtime
 # DLL (libstdc++, libgcc, libwinpthread, ...) would be missing on a user's
@@ -97,6 +113,6 @@ while IFS= read -r exe; do
     echo "test-windows: $exe needs a non-system DLL:" $(grep -i '^lib' <<<"$dlls") >&2
     bad=1
   fi
-done < <(find build-win64 build-win32 -name '*.exe' -not -path '*/wineprefix/*' -not -path '*/CMakeFiles/*')
+done < <(find build-win64 build-win32 -name '*.exe' -not -path '*/CMakeFiles/*')
 ((bad == 0))
 stage "imports checked: system DLLs only"

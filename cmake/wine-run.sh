@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The Windows builds' test emulator: wine-run.sh LOADER EXE [ARG...].
+# LOADER is /usr/lib/wine/wine64 for x86_64 and /usr/lib/wine/wine, the 32-bit
+# loader that only wine32 installs, for i686. A missing loader fails loudly:
+# a wine64-only setup would end an i686 executable at once with exit code 0.
+#
+# One known Wine failure gets one more run: the process ends within a second
+# with no output at all and a failing exit code (Wine's loader, not the
+# program; it passes right after). Any other failure is the program's own.
+set -uo pipefail
+loader=$1
+shift
+[[ -x $loader ]] || { echo "wine-run: no Wine loader at $loader" >&2; exit 127; }
+
+out=$(mktemp) err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+run() {
+  local started=$EPOCHREALTIME
+  "$loader" "$@" >"$out" 2>"$err"
+  status=$?
+  elapsed_ms=$(( (${EPOCHREALTIME/./} - ${started/./}) / 1000 ))
+}
+
+run "$@"
+if ((status != 0 && elapsed_ms < 1000)) && [[ ! -s $out && ! -s $err ]]; then
+  echo "wine-run: running $1 again: Wine ended it after $elapsed_ms ms with exit code $status and no output" >&2
+  run "$@"
+fi
+cat "$out"
+cat "$err" >&2
+exit "$status"
