@@ -83,6 +83,7 @@ canary() {
   cmake --build "$(build_dir $1)" --target wine_canary
   local out status=0
   out=$(cmake/wine-run.sh "$2" "$(build_dir $1)/tests/support/wine_canary.exe") || status=$?
+  out=${out//$'\r'/}  # the C runtime's text mode ends lines with CR LF
   [[ $status == 7 && $out == "wine canary: $3-bit code runs" ]] ||
     fail "$1 canary: exit code $status, output '$out': Wine does not run $1 code here"
   stage "$1 canary ran ($3-bit code runs)"
