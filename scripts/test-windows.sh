@@ -9,6 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=${JOBS:-$(nproc)}
+# While working on one part: ARCHES=x86_64 TARGETS="a_test b_test" \
+#   bash scripts/test-windows.sh -R Pattern   (arguments go to ctest)
+arches=${ARCHES:-x86_64 i686}
+targets=${TARGETS:-all}
 wine=/usr/lib/wine/wine64
 wine32=/usr/lib/wine/wine
 wineserver=/usr/lib/wine/wineserver
@@ -64,7 +68,7 @@ trap '"$wineserver" -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' 
 stage "fresh Wine prefix ready"
 
 build_dir() { if [[ $1 == x86_64 ]]; then echo build-win64; else echo build-win32; fi; }
-for arch in x86_64 i686; do
+for arch in $arches; do
   cmake -S . -B "$(build_dir $arch)" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON >/dev/null
 done
@@ -89,9 +93,9 @@ canary() {
   stage "$1 canary ran ($3-bit code runs)"
 }
 
-for arch in x86_64 i686; do
+for arch in $arches; do
   if [[ $arch == x86_64 ]]; then canary x86_64 "$wine" 64; else canary i686 "$wine32" 32; fi
-  cmake --build "$(build_dir $arch)" -j "$jobs"
+  cmake --build "$(build_dir $arch)" -j "$jobs" --target $targets velmora
   stage "$arch built"
   # velmora.exe carries the icon the Linux package installs (both come from
   # assets/velmora.svg). Resources are padded, so only the icon's length counts.
@@ -100,7 +104,7 @@ for arch in x86_64 i686; do
   # No blanket retry: cmake/wine-run.sh reruns only Wine's one known start-up
   # failure, and says so in the log.
   (cd "$(build_dir $arch)" && PATH="$VELMORA_TEST_OPENER_DIR:$PATH" HOME="$test_host/home" \
-    ctest --output-on-failure -j "$jobs" --timeout 300)
+    ctest --output-on-failure -j "$jobs" --timeout 300 "$@")
   stage "$arch tests passed under Wine"
 done
 
@@ -114,6 +118,6 @@ while IFS= read -r exe; do
     echo "test-windows: $exe needs a non-system DLL:" $(grep -i '^lib' <<<"$dlls") >&2
     bad=1
   fi
-done < <(find build-win64 build-win32 -name '*.exe' -not -path '*/CMakeFiles/*')
+done < <(for arch in $arches; do find "$(build_dir $arch)" -name '*.exe' -not -path '*/CMakeFiles/*'; done)
 ((bad == 0))
 stage "imports checked: system DLLs only"
