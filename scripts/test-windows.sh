@@ -67,10 +67,22 @@ trap '"$wineserver" -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' 
 "$wine" regedit /S "Z:$(realpath tests/data/wine-fonts.reg | tr / '\\')"
 stage "fresh Wine prefix ready"
 
+# Some virtual machines (PVM guests among them) run no 32-bit code at all: their
+# kernel refuses any 32-bit ELF with "Exec format error", Wine's 32-bit loader
+# included. There the i686 build is made and checked (its tests are listed at
+# test time, not by running them after the build), and its suites are
+# reported as not run, with the reason; anywhere else they must run.
+not_run=""
+refuses_32bit=false
+err=$("$wine32" --version 2>&1 >/dev/null) || [[ $err != *"Exec format error"* ]] || refuses_32bit=true
+
 build_dir() { if [[ $1 == x86_64 ]]; then echo build-win64; else echo build-win32; fi; }
 for arch in $arches; do
+  discovery=POST_BUILD
+  [[ $arch == i686 ]] && $refuses_32bit && discovery=PRE_TEST
   cmake -S . -B "$(build_dir $arch)" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=$discovery >/dev/null
 done
 # Wine's system processes and desktop start once, under a keeper whose output
 # goes to a file, and stay for the whole run: started by a test instead, they
@@ -94,13 +106,20 @@ canary() {
 }
 
 for arch in $arches; do
-  if [[ $arch == x86_64 ]]; then canary x86_64 "$wine" 64; else canary i686 "$wine32" 32; fi
+  runs=true
+  [[ $arch == i686 ]] && $refuses_32bit && runs=false
+  if [[ $arch == x86_64 ]]; then canary x86_64 "$wine" 64; elif $runs; then canary i686 "$wine32" 32; fi
   cmake --build "$(build_dir $arch)" -j "$jobs" --target $targets velmora
   stage "$arch built"
   # velmora.exe carries the icon the Linux package installs (both come from
   # assets/velmora.svg). Resources are padded, so only the icon's length counts.
   ico=assets/velmora.ico
   wrestool --extract --type=14 "$(build_dir $arch)/src/app/velmora.exe" | cmp -n "$(stat -c %s "$ico")" - "$ico"
+  if ! $runs; then
+    not_run="i686 suites NOT RUN: this machine's kernel refuses 32-bit programs ($wine32: Exec format error)"
+    stage "$not_run"
+    continue
+  fi
   # No blanket retry: cmake/wine-run.sh reruns only Wine's one known start-up
   # failure, and says so in the log.
   (cd "$(build_dir $arch)" && PATH="$VELMORA_TEST_OPENER_DIR:$PATH" HOME="$test_host/home" \
@@ -121,3 +140,4 @@ while IFS= read -r exe; do
 done < <(for arch in $arches; do find "$(build_dir $arch)" -name '*.exe' -not -path '*/CMakeFiles/*'; done)
 ((bad == 0))
 stage "imports checked: system DLLs only"
+[[ -z $not_run ]] || echo "test-windows: $not_run" >&2
