@@ -185,6 +185,7 @@ void ReadPage(const Text& address, Clock::time_point deadline, SharedPage& page)
                                                nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection) return;
     const wchar_t* accept[] = {L"*/*", nullptr};
+    // No dialog of WinINet's: the read asks the user nothing.
     DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI |
                   INTERNET_FLAG_NO_AUTO_REDIRECT | (target->secure ? INTERNET_FLAG_SECURE : 0);
     InternetHandle request(HttpOpenRequestW(connection.get(), L"GET", target->object.c_str(),
