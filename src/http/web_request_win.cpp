@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <array>
-#include <cwchar>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "http/body_length.h"
 #include "http/exchange.h"
 #include "http/process_events.h"
 #include "http/request_headers.h"
@@ -99,29 +99,6 @@ std::wstring HeaderLines(const Text& block) {
   }
   if (!lines.empty() && !block.view().ends_with("\r\n")) lines.resize(lines.size() - 2);
   return lines;
-}
-
-// Whether the answer stated a longer body than came: Wine's WinHTTP reports
-// a connection closed early as the body's end. Answers to HEAD, 204 and 304
-// state the length of a body they do not carry.
-bool CutShort(const std::wstring& headers, std::size_t received, int method) {
-  std::size_t blank = headers.find(L' ');
-  std::wstring status = blank == std::wstring::npos ? L"" : headers.substr(blank + 1, 3);
-  if (method == kHttpHead || status == L"204" || status == L"304") return false;
-  for (std::size_t start = 0; start < headers.size();) {
-    std::size_t end = std::min(headers.find(L"\r\n", start), headers.size());
-    std::wstring_view line(headers.data() + start, end - start);
-    constexpr std::wstring_view kName = L"content-length:";
-    if (line.size() > kName.size() &&
-        std::equal(kName.begin(), kName.end(), line.begin(), [](wchar_t a, wchar_t b) {
-          return a == (b >= L'A' && b <= L'Z' ? b + 32 : b);
-        })) {
-      unsigned long long stated = std::wcstoull(line.data() + kName.size(), nullptr, 10);
-      return received < stated;
-    }
-    start = end + 2;
-  }
-  return false;
 }
 
 // The raw header block, or nothing when it cannot be read. The first call
@@ -273,10 +250,14 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
     ProcessPendingEvents();
     return Text();
   }
-  bool broken = dialogue->readBroken ||
-                CutShort(*dialogue->headers, dialogue->received.size(), request.method);
-  return FinishExchange(request, response, WideToText(*dialogue->headers),
-                        std::move(dialogue->received), broken);
+  // Wine's WinHTTP takes a connection closed early for the body's end, and
+  // any Content-Length for a count; the stated length is judged here as
+  // libcurl judges it.
+  Text headers = WideToText(*dialogue->headers);
+  BodyLength length = JudgeBodyLength(headers, dialogue->received.size(), request.method);
+  if (length == BodyLength::kRefused) return Fail(response, RequestFailure::kNoAnswer);
+  bool broken = dialogue->readBroken || length == BodyLength::kCutShort;
+  return FinishExchange(request, response, headers, std::move(dialogue->received), broken);
 }
 
 }  // namespace velmora

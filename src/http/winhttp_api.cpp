@@ -1,5 +1,6 @@
 #include "http/winhttp_api.h"
 
+#include <atomic>
 #include <memory>
 
 namespace velmora {
@@ -40,9 +41,16 @@ const WinHttpApi* LoadWinHttpApi(const wchar_t* library) {
   return api.release();  // kept with its library for the whole run
 }
 
+namespace {
+std::atomic<const WinHttpApi*> replacement{nullptr};
+}  // namespace
+
 const WinHttpApi* WinHttp() {
-  static const WinHttpApi* api = LoadWinHttpApi(L"winhttp.dll");
-  return api;
+  if (const WinHttpApi* api = replacement.load()) return api;
+  static const WinHttpApi* library = LoadWinHttpApi(L"winhttp.dll");
+  return library;
 }
+
+void UseWinHttpApi(const WinHttpApi* api) { replacement.store(api); }
 
 }  // namespace velmora

@@ -29,8 +29,14 @@ struct WinHttpApi {
 // The functions of the named library; null when it or one of them is missing.
 const WinHttpApi* LoadWinHttpApi(const wchar_t* library);
 
-// winhttp.dll's functions, loaded once for the process (the library stays).
+// winhttp.dll's functions, loaded once for the process (the library stays),
+// or the table that UseWinHttpApi put in their place.
 const WinHttpApi* WinHttp();
+
+// Puts a table of the caller's in place of winhttp.dll's for every request
+// that starts afterwards, from any thread; null puts the library back. The
+// table must outlive those requests. For tests that make a step fail.
+void UseWinHttpApi(const WinHttpApi* api);
 
 // Owns one WinHTTP handle; closing the request, the connection and the
 // session in that order is the reverse of declaring them.

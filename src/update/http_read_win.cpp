@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "sys/off_thread.h"
 #include "text/charset.h"
@@ -110,52 +114,108 @@ std::optional<std::wstring> RedirectTarget(HINTERNET request, const std::wstring
   return combined;
 }
 
+// One read's outcome, shared by its worker and the thread that waits for it:
+// the waiter may take the body at the deadline and leave the worker, which
+// then stops at its next step.
+struct SharedPage {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;   // the worker has finished
+  bool taken = false;  // the waiter has what came: nothing more is kept
+  bool tooLarge = false;
+  Bytes body;
+
+  // Appends what arrived; false once nothing more is wanted.
+  bool Append(const char* data, std::size_t size) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (taken || tooLarge) return false;
+    if (body.size() + size > kMaxPageBytes) {
+      tooLarge = true;
+      return false;
+    }
+    body.append(data, size);
+    return true;
+  }
+  bool Wanted() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return !taken;
+  }
+  void Finish() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      done = true;
+    }
+    ended.notify_all();
+  }
+  // Waits for the worker until the deadline, then takes what came.
+  Bytes TakeBy(Clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(mutex);
+    ended.wait_until(lock, deadline, [this] { return done; });
+    taken = true;
+    return tooLarge ? Bytes() : std::move(body);
+  }
+};
+
 // Whatever breaks the read off, the body holds what arrived before it. Only
 // what is there is asked for: a read for more would wait for it, and lose
 // what came when it times out.
-Bytes ReadBody(HINTERNET request, Clock::time_point deadline) {
-  Bytes body;
+void ReadBody(HINTERNET request, Clock::time_point deadline, SharedPage& page) {
   DWORD available = 0;
+  std::string piece;
   while (LimitToDeadline(request, deadline) &&
          InternetQueryDataAvailable(request, &available, 0, 0) && available > 0) {
-    std::size_t start = body.size();
-    if (start + available > kMaxPageBytes) return {};
-    body.resize(start + available);
+    piece.resize(std::min<std::size_t>(available, kMaxPageBytes + 1));
     DWORD read = 0;
-    bool ok = InternetReadFile(request, body.data() + start, available, &read);
-    body.resize(start + (ok ? read : 0));
-    if (!ok) break;
+    bool ok = InternetReadFile(request, piece.data(), static_cast<DWORD>(piece.size()), &read);
+    if (!ok || !page.Append(piece.data(), read)) break;
   }
-  return body;
 }
 
 // Redirects are followed here, hop by hop, rather than inside WinINet: Wine's
 // follows a loop without end, and no deadline reaches into it.
-Bytes ReadPage(const Text& address) {
-  Clock::time_point deadline = Clock::now() + kPageReadDeadline;
+void ReadPage(const Text& address, Clock::time_point deadline, SharedPage& page) {
   InternetHandle internet(InternetOpenW(L"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)",
                                         INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-  if (!internet) return {};
+  if (!internet) return;
   std::wstring url = Wide(address);
-  for (int hop = 0; hop <= kMaxPageRedirects; ++hop) {
+  for (int hop = 0; hop <= kMaxPageRedirects && page.Wanted(); ++hop) {
     std::optional<Target> target = Crack(url);
-    if (!target) return {};
+    if (!target) return;
     InternetHandle connection(InternetConnectW(internet.get(), target->host.c_str(), target->port,
                                                nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection) return {};
+    if (!connection) return;
     const wchar_t* accept[] = {L"*/*", nullptr};
+    // No dialog of WinINet's: the read asks the user nothing.
     DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI |
                   INTERNET_FLAG_NO_AUTO_REDIRECT | (target->secure ? INTERNET_FLAG_SECURE : 0);
     InternetHandle request(HttpOpenRequestW(connection.get(), L"GET", target->object.c_str(),
                                             L"HTTP/1.0", nullptr, accept, flags, 0));
     if (!request || !LimitToDeadline(request.get(), deadline) ||
         !HttpSendRequestW(request.get(), nullptr, 0, nullptr, 0))
-      return {};
+      return;
     std::optional<std::wstring> next = RedirectTarget(request.get(), url);
-    if (!next) return ReadBody(request.get(), deadline);
+    if (!next) return ReadBody(request.get(), deadline, page);
     url = *next;
   }
-  return {};  // too many redirects
+  // Too many redirects, or nothing more wanted: no page.
+}
+
+// The read's worker and the wait for it, bounded by the deadline: WinINet's
+// time-outs bound single calls, but neither the name lookup nor a header
+// block that trickles in. At the deadline the reader is left to finish on its
+// own; it owns its handles and shares only the page.
+Bytes ReadPageBy(const Text& address, Clock::time_point deadline) {
+  auto page = std::make_shared<SharedPage>();
+  auto read = [address, deadline, page] {
+    ReadPage(address, deadline, *page);
+    page->Finish();
+  };
+  try {
+    std::thread(read).detach();
+  } catch (const std::system_error&) {
+    read();
+  }
+  return page->TakeBy(deadline);
 }
 
 }  // namespace
@@ -164,8 +224,11 @@ Bytes HttpRead(const Text& address) {
   // Off the window's thread, with a copy of the address: a wait ended by
   // closing the window leaves the worker behind, since Wine's WinINet goes on
   // with a blocked call whatever handle is closed.
+  Clock::time_point deadline = Clock::now() + kPageReadDeadline;
   auto page = std::make_shared<Bytes>();
-  if (!RunOffThreadUntilAborted([address, page] { *page = ReadPage(address); })) return {};
+  if (!RunOffThreadUntilAborted(
+          [address, deadline, page] { *page = ReadPageBy(address, deadline); }))
+    return {};
   return std::move(*page);
 }
 

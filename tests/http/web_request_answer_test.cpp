@@ -55,6 +55,16 @@ TEST(WebRequestAnswerTest, ReturnsStatusHeaderBlockAndBody) {
        "HTTP/1.1 304 Not Modified\r\nContent-Length: 10\r\n\r\n", "", ""},
       {"bare LF line ends come back as CRLF", "HTTP/1.1 200 OK\nX-A: 1\n\nbody", "200 OK",
        "HTTP/1.1 200 OK\r\nX-A: 1\r\n\r\n", "body", "body"},
+      // Lengths that state nothing: the body is what came before the close.
+      {"a length past 64 bits",
+       "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\nbody", "200 OK",
+       "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\n", "body", "body"},
+      // The chunks are the length; the decoded body is shorter than the stated one.
+      {"chunked with a Content-Length",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 100\r\n\r\n"
+       "4\r\nbody\r\n0\r\n\r\n",
+       "200 OK", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 100\r\n\r\n",
+       "body", "body"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,6 +228,10 @@ TEST(WebRequestAnswerTest, FailuresWriteTheirTextAndLeaveTheOtherOutputs) {
        u8"711 发送请求失败!"},
       {"closed without a word", "{server}", Raw(""), u8"712 服务器未响应!"},
       {"redirected in circles", "{server}/loop", RedirectingServer(), u8"712 服务器未响应!"},
+      {"a length of -1", "{server}", Raw("HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\nbody"),
+       u8"712 服务器未响应!"},
+      {"a length that is no number", "{server}",
+       Raw("HTTP/1.1 200 OK\r\nContent-Length: many\r\n\r\nbody"), u8"712 服务器未响应!"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -247,3 +247,54 @@ TEST(WebRequestWireTest, GoesThroughTheNamedProxy) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A secure request names the proxy as host:port, the form Wine takes too,
+// and asks it for a tunnel. This proxy wants credentials and refuses the
+// tunnel even then.
+LoopbackServer::Handler RefusingProxy() {
+  return [](const HttpRequest& request, test::Connection& c) {
+    if (request.Header("Proxy-Authorization").empty())
+      c.Send(
+          "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic "
+          "realm=\"velmora\"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    else
+      c.Send("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  };
+}
+
+WebRequestInput ThroughProxy(const LoopbackServer& proxy, const char* user, const char* password) {
+  return {.url = Text("https://localhost:9/x"),
+          .proxy = Text("127.0.0.1:" + std::to_string(proxy.port())),
+          .proxyUserName = Text(user),
+          .proxyPassword = Text(password),
+          .timeoutSeconds = 5};
+}
+
+TEST(WebRequestWireTest, AsksTheNamedProxyForATunnel) {
+  LoopbackServer proxy(RefusingProxy());
+  WebResponse response;
+  EXPECT_EQ(WebRequest(ThroughProxy(proxy, "", ""), response), Text());
+  EXPECT_EQ(response.statusText, GbkText(u8"711 发送请求失败!"));
+  ASSERT_EQ(proxy.RequestCount(), 1);
+  EXPECT_EQ(proxy.Requests().front().line, "CONNECT localhost:9 HTTP/1.1");
+}
+
+// The credentials go with the tunnel's request, at once or after the 407.
+TEST(WebRequestWireTest, GivesTheNamedProxyItsCredentials) {
+  if (RunningUnderWine())
+    GTEST_SKIP() << "Wine's WinHTTP asks for a tunnel without credentials and gives up on the 407";
+  LoopbackServer proxy(RefusingProxy());
+  WebResponse response;
+  EXPECT_EQ(WebRequest(ThroughProxy(proxy, "velmora", "s3cret"), response), Text());
+  EXPECT_EQ(response.statusText, GbkText(u8"711 发送请求失败!"));
+  std::vector<HttpRequest> requests = proxy.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().line, "CONNECT localhost:9 HTTP/1.1");
+  EXPECT_EQ(requests.back().Header("Proxy-Authorization"), "Basic dmVsbW9yYTpzM2NyZXQ=");
+}
+
+}  // namespace
+}  // namespace velmora

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "loopback_server.h"
 #include "proxy_environment.h"
 #include "running_under_wine.h"
+#include "update/http_read_limits.h"
 
 namespace velmora {
 namespace {
@@ -98,7 +100,6 @@ TEST_F(HttpReadTest, FollowsRedirectsOnlyToWebPagesAndOnlySoFar) {
       c.Send("HTTP/1.1 302 Found\r\nLocation: " + to +
              "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved");
     };
-    // By path only: Wine's WinINet asks for a redirect's target in HTTP/1.1.
     if (request.line.starts_with("GET /old ")) redirect("/new");
     if (request.line.starts_with("GET /new ")) c.Send("HTTP/1.1 200 OK\r\n\r\nnew page");
     if (request.line.starts_with("GET /loop ")) redirect("/loop");
@@ -106,7 +107,12 @@ TEST_F(HttpReadTest, FollowsRedirectsOnlyToWebPagesAndOnlySoFar) {
       redirect("file:///" + localFile.generic_string());
   });
   EXPECT_EQ(HttpRead(Text(server.Url("/old"))), "new page");
-  EXPECT_EQ(server.RequestCount(), 2);
+  std::vector<HttpRequest> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  // Every hop is the same plain request.
+  EXPECT_EQ(requests[0].line, "GET /old HTTP/1.0");
+  EXPECT_EQ(requests[1].line, "GET /new HTTP/1.0");
+  EXPECT_EQ(requests[1].Header("Accept"), "*/*");
   EXPECT_EQ(HttpRead(Text(server.Url("/loop"))), "");
   EXPECT_EQ(server.RequestCount(), 2 + 11);  // the first read and ten redirects
   EXPECT_EQ(HttpRead(Text(server.Url("/to-file"))).find("local contents"), std::string::npos);
@@ -157,6 +163,32 @@ TEST_F(HttpReadTest, GivesUpOnAServerThatTricklesForever) {
   EXPECT_EQ(body.find_first_not_of('x'), std::string::npos);
   // The server would trickle for 50 s.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// Bounds on single calls are not enough: a header block that trickles in a
+// byte at a time, never idle for long, must not hold the read past its
+// deadline either. The read returns while the server is still sending.
+TEST_F(HttpReadTest, HoldsItsDeadlineAgainstAHeaderBlockThatTricklesIn) {
+  std::atomic<bool> sentAll{false};
+  std::chrono::duration<double> took{};
+  Bytes body;
+  {
+    LoopbackServer server([&](const HttpRequest&, Connection& c) {
+      bool open = c.Send("HTTP/1.1 200 OK\r\nX-Slow: ");
+      // For 20 s unless the read hangs up first.
+      int sent = 0;
+      for (; sent < 100 && open && !c.Stopping(); ++sent)
+        open = c.Send("x") && !c.WaitForPeerClose(200);
+      sentAll = sent == 100;
+    });
+    auto start = std::chrono::steady_clock::now();
+    body = HttpRead(Text(server.Url()));
+    took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(sentAll) << "the read waited for the server to stop";
+  }
+  EXPECT_EQ(body, "");
+  EXPECT_LT(took, kPageReadDeadline + std::chrono::seconds(1));
+  std::printf("[measured] page read, trickling header block: %.2f s\n", took.count());
 }
 
 constexpr std::size_t kCap = 4 << 20;

@@ -1,0 +1,64 @@
+#include "http/body_length.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "http/ascii_case.h"
+#include "http/web_request.h"
+
+namespace velmora {
+
+namespace {
+
+// The value of the first header line of that name.
+std::optional<std::string_view> HeaderValue(std::string_view block, std::string_view name) {
+  std::size_t start = std::min(block.find("\r\n"), block.size());  // past the status line
+  while (start < block.size()) {
+    start += 2;
+    std::size_t end = std::min(block.find("\r\n", start), block.size());
+    std::string_view line = block.substr(start, end - start);
+    if (line.size() > name.size() && line[name.size()] == ':' && StartsWithIgnoringCase(line, name))
+      return line.substr(name.size() + 1);
+    start = end;
+  }
+  return std::nullopt;
+}
+
+struct Count {
+  bool valid = false;
+  std::optional<std::uint64_t> value;  // none past 2^63 - 1
+};
+
+Count ParseCount(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+  if (text.starts_with('+')) text.remove_prefix(1);
+  std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
+  if (digits == 0) return {};
+  Count count{.valid = true, .value = 0};
+  for (char c : text.substr(0, digits)) {
+    auto digit = static_cast<std::uint64_t>(c - '0');
+    if (*count.value > (INT64_MAX - digit) / 10) return {.valid = true, .value = std::nullopt};
+    count.value = *count.value * 10 + digit;
+  }
+  return count;
+}
+
+}  // namespace
+
+BodyLength JudgeBodyLength(const Text& headers, std::size_t received, int method) {
+  std::string_view block = headers.view();
+  std::size_t blank = block.find(' ');
+  std::string_view status = blank == std::string_view::npos ? "" : block.substr(blank + 1, 3);
+  if (status.starts_with('1') || status == "204" || status == "304") return BodyLength::kWhole;
+  std::optional<std::string_view> stated = HeaderValue(block, "Content-Length");
+  if (!stated) return BodyLength::kWhole;
+  Count count = ParseCount(*stated);
+  if (!count.valid) return BodyLength::kRefused;
+  if (method == kHttpHead || HeaderValue(block, "Transfer-Encoding") || !count.value)
+    return BodyLength::kWhole;
+  return received < *count.value ? BodyLength::kCutShort : BodyLength::kWhole;
+}
+
+}  // namespace velmora
