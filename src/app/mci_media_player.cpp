@@ -1,45 +1,20 @@
 #include "app/mci_media_player.h"
 
-#include <windows.h>
-// after windows.h, which it needs
-#include <mmsystem.h>
-
 #include <cwctype>
+#include <utility>
 
 #include "http/win32_wide.h"
+#include "sys/off_thread.h"
 
 namespace velmora {
-namespace {
 
-bool Send(const std::wstring& command) {
-  return mciSendStringW(command.c_str(), nullptr, 0, nullptr) == 0;
+MciMediaPlayer::MciMediaPlayer(MciSendString send) : send_(std::move(send)) {}
+
+MciMediaPlayer::~MciMediaPlayer() {
+  if (!device_) return;
+  device_->Retire();
+  device_->WaitForEndUnlessOpening();
 }
-
-// A status item of the open medium; empty when MCI gives none.
-std::wstring Status(const std::wstring& alias, const wchar_t* item) {
-  wchar_t answer[64] = {};
-  std::wstring command = L"status " + alias + L" " + item;
-  if (mciSendStringW(command.c_str(), answer, ARRAYSIZE(answer), nullptr) != 0) return {};
-  return answer;
-}
-
-// A numeric status item; -1 when MCI gives none.
-long long NumericStatus(const std::wstring& alias, const wchar_t* item) {
-  std::wstring answer = Status(alias, item);
-  wchar_t* end = nullptr;
-  long long value = std::wcstoll(answer.c_str(), &end, 10);
-  return end == answer.c_str() ? -1 : value;
-}
-
-}  // namespace
-
-// Each player's medium has an alias of its own.
-MciMediaPlayer::MciMediaPlayer() {
-  static int players = 0;
-  alias_ = L"velmora_media" + std::to_wstring(++players);
-}
-
-MciMediaPlayer::~MciMediaPlayer() { MediaClose(); }
 
 std::wstring MciMediaPlayer::DeviceTypeFor(const std::wstring& address) {
   std::wstring path = address.substr(0, address.find_first_of(L"?#"));
@@ -54,44 +29,40 @@ std::wstring MciMediaPlayer::DeviceTypeFor(const std::wstring& address) {
 }
 
 void MciMediaPlayer::MediaClose() {
-  if (opened_) Send(L"close " + alias_);
-  opened_ = false;
-  played_ = false;
+  ++opens_;
+  if (device_) device_->WaitUnlessOpening(device_->PostClose());
 }
 
 bool MciMediaPlayer::MediaOpen(const Text& address) {
-  MediaClose();
+  ++opens_;
+  if (device_ && device_->Busy()) {
+    device_->Retire();
+    device_.reset();
+  }
   std::wstring name = TextToWide(address);
-  if (name.empty() || name.find(L'"') != std::wstring::npos) return false;
-  if (!Send(L"open \"" + name + L"\" type " + DeviceTypeFor(name) + L" alias " + alias_))
+  if (name.empty() || name.find(L'"') != std::wstring::npos) {
+    if (device_) device_->PostClose();
     return false;
-  opened_ = true;
-  Send(L"set " + alias_ + L" time format milliseconds");
-  return true;
+  }
+  if (!device_) device_ = MciDeviceThread::Start(send_);
+  return device_ && Await(device_->PostOpen(name, DeviceTypeFor(name)));
 }
 
 bool MciMediaPlayer::MediaPlay(int fromMs) {
-  if (!opened_) return false;
-  std::wstring command = L"play " + alias_;
-  if (fromMs >= 0) command += L" from " + std::to_wstring(fromMs);
-  played_ = Send(command);
-  return played_;
+  if (!device_ || !device_->LastSeen().opened) return false;
+  return Await(device_->PostPlay(fromMs));
 }
 
-int MciMediaPlayer::MediaLengthMs() {
-  if (!opened_) return 0;
-  long long length = NumericStatus(alias_, L"length");
-  return length < 0 || length > 0x7FFFFFFF ? 0 : static_cast<int>(length);
+bool MciMediaPlayer::Await(const MciDeviceThread::Ticket& ticket) {
+  unsigned open = opens_;
+  std::shared_ptr<MciDeviceThread> device = device_;
+  bool waited = RunOffThreadUntilAborted([device, ticket] { device->Wait(ticket); });
+  // An open nested in the wait owns the player now.
+  return waited && open == opens_ && device->Succeeded(ticket);
 }
 
-int MciMediaPlayer::MediaPosition() {
-  if (!opened_) return -1;
-  // Nothing stops a medium that plays but its end: stopped after a play, it
-  // has played to its end. Windows then reports the length as the position;
-  // Wine's MCI reports 0.
-  if (played_ && Status(alias_, L"mode") == L"stopped") return MediaLengthMs();
-  long long position = NumericStatus(alias_, L"position");
-  return position < 0 || position > 0x7FFFFFFF ? -1 : static_cast<int>(position);
-}
+int MciMediaPlayer::MediaLengthMs() { return device_ ? device_->LastSeen().lengthMs : 0; }
+
+int MciMediaPlayer::MediaPosition() { return device_ ? device_->LastSeen().positionMs : -1; }
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 
 #include "app/exit_cleanup.h"
 #include "app/mci_media_player.h"
+#include "app/mci_send_string.h"
 #include "app/win32_main_window.h"
 #include "sys/system_globals.h"
 
@@ -17,7 +18,7 @@ int main() {
   std::atexit(velmora::ExitCleanup);
   velmora::InitSystemGlobals();
 
-  velmora::MciMediaPlayer player;
+  velmora::MciMediaPlayer player(velmora::ProgramMciSendString());
   velmora::Win32MainWindow window(
       {velmora::Text(VELMORA_SERVICE_HOST), velmora::Text(VELMORA_UPDATE_URL)}, player);
   if (!window.Create()) return 1;

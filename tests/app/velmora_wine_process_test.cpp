@@ -28,6 +28,7 @@ using test::RecordingOpener;
 constexpr int kServicePort = 39517;     // the test build's music service
 constexpr int kUpdatePagePort = 39518;  // the test build's update page
 constexpr int kOutputBoxId = 106;       // "编辑框2"
+constexpr int kTimeLabelId = 111;       // "标签2"
 
 // An update page whose file description publishes version.
 std::string UpdatePage(const std::string& version) {
@@ -142,6 +143,29 @@ class VelmoraWineProcessTest : public ::testing::Test {
   PROCESS_INFORMATION program_{};
 };
 
+// A control's text, read across processes; nothing when its window does not
+// answer within 5 s.
+std::optional<std::wstring> ControlText(int id) {
+  HWND window = FindWindowW(L"VelmoraMainWindow", L"Velmora");
+  wchar_t text[512] = {};
+  DWORD_PTR copied = 0;
+  if (!window ||
+      !SendMessageTimeoutW(GetDlgItem(window, id), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text),
+                           SMTO_ABORTIFHUNG, 5000, &copied))
+    return std::nullopt;
+  return text;
+}
+
+// Sets a control's text across processes; false when its window does not
+// answer within 5 s.
+bool SetControlText(int id, const wchar_t* text) {
+  HWND window = FindWindowW(L"VelmoraMainWindow", L"Velmora");
+  DWORD_PTR result = 0;
+  return window &&
+         SendMessageTimeoutW(GetDlgItem(window, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text),
+                             SMTO_ABORTIFHUNG, 5000, &result);
+}
+
 // Waits up to 5 s for a stand-in's first request.
 void WaitForARequest(const LoopbackServer& server) {
   WaitUntil([&] { return server.RequestCount() > 0; }, 5000);
@@ -255,6 +279,42 @@ TEST_F(VelmoraWineProcessTest, EscapeDuringAStalledWaitEndsTheProgram) {
     EXPECT_TRUE(EndsWithExitCode0());
     StopProgram();
   }
+}
+
+// The test build's player never finishes an open of an address ending in
+// /stall.mp3 (stalling_mci_send_string.cpp), as an open on a server that
+// never answers may not on Windows: the window keeps handling its messages,
+// its timer ticks, and Esc ends the program at once with code 0.
+TEST_F(VelmoraWineProcessTest, StuckPlayerOpenLeavesTheWindowLiveAndEscapeEndsTheProgram) {
+  HANDLE stalled = CreateEventW(nullptr, TRUE, FALSE, L"VelmoraTestMciOpenStalled");
+  ASSERT_TRUE(stalled);
+  ResetEvent(stalled);
+  LoopbackServer page(LoopbackServer::Reply(UpdatePage("1.0")), kUpdatePagePort);
+  ASSERT_TRUE(StartProgram());
+  std::string window = WaitForWindow("Velmora");
+  ASSERT_FALSE(window.empty()) << "the window did not appear";
+  WaitForARequest(page);
+  ASSERT_TRUE(SetControlText(kOutputBoxId, L"http://127.0.0.1:9/stall.mp3"));
+
+  // From the input box, four Tabs reach 在线播放.
+  ASSERT_TRUE(PressKeysIn(window, "Tab Tab Tab Tab space"));
+  ASSERT_EQ(WaitForSingleObject(stalled, 10000), WAIT_OBJECT_0) << "the open did not start";
+  CloseHandle(stalled);
+  // The timer rewrites the time read-out once a second.
+  ASSERT_TRUE(SetControlText(kTimeLabelId, L"x")) << "the window does not answer";
+  EXPECT_TRUE(WaitUntil([] { return ControlText(kTimeLabelId).value_or(L"x") != L"x"; }, 5000))
+      << "the timer did not tick";
+
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(PressKeysIn(window, "Escape"));
+  // Generous against the goal of a second: hiding the window takes Wine 2 s
+  // without a window manager, and xdotool starts through a shell.
+  EXPECT_EQ(WaitForSingleObject(program_.hProcess, 6000), WAIT_OBJECT_0) << "it did not end";
+  RecordProperty("stuck_open_exit_ms",
+                 static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count()));
+  EXPECT_TRUE(EndsWithExitCode0());
 }
 
 }  // namespace
