@@ -93,8 +93,9 @@ TEST_F(MainWindowScaleTest, WindowAtTheRequestedScale) {
   ASSERT_DOUBLE_EQ(ratio, dpi / 96.0) << "the window runs at another scale";
   auto device = [&](int logical) { return static_cast<int>(logical * ratio + 0.5); };
 
-  // The client area: the 459 x 326 outer size less the window manager's
-  // frame (none offscreen).
+  // The 459 x 326 outer size scales; the client area is what the frame (in
+  // device pixels, drawn by the window manager or the offscreen platform)
+  // leaves of it.
   QSize frame = window->frameGeometry().size() - window->size();
   EXPECT_NEAR(device(window->width()), Scaled(MainWindow::kOuterWidth - frame.width(), dpi), 1);
   EXPECT_NEAR(device(window->height()), Scaled(MainWindow::kOuterHeight - frame.height(), dpi), 1);
