@@ -81,7 +81,7 @@ TEST(PngImageTest, ResamplesToTheAskedSizeOnly) {
   struct Case {
     int width, height;
     bool made;
-  } cases[] = {{627, 126, true}, {836, 168, true}, {1, 1, true},        {0, 84, false},
+  } cases[] = {{627, 126, true}, {836, 168, true}, {1, 1, true},      {0, 84, false},
                {418, 0, false},  {-5, 84, false},  {16385, 84, false}};
   for (const auto& c : cases) {
     RgbaImage image = DecodePng(HintPicturePng(), c.width, c.height);
