@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -134,7 +134,9 @@ void ExpectControlsAt(const Win32MainWindow& window, UINT dpi) {
     EXPECT_NEAR(place.bottom, Scaled(expected.height, at), 1);
     if (!expected.captioned) continue;
     // A push button's frame takes a few pixels at each side.
-    const bool button = i == 1 || i == 2 || i == 7 || i == 8;
+    wchar_t windowClass[16] = {};
+    GetClassNameW(control, windowClass, 16);
+    const bool button = std::wstring(windowClass) == L"Button";
     const int frame = button ? Scaled(3, at) : 0;
     SIZE caption = CaptionSize(control, button);
     EXPECT_LE(caption.cx, place.right - 2 * frame) << "caption wider than its control";
