@@ -2,6 +2,8 @@
 # Remakes docs/screenshot-windows.png: the Windows program (build-win64) under
 # Wine on a private Xvfb and a private Wine prefix. Without a window manager
 # the picture holds the client area, which is all Xvfb shows of the window.
+# With DPI (Wine's LogPixels, such as 144) docs/screenshot-windows-150.png
+# at that scale.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +23,12 @@ for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sle
 
 "$wine" wineboot -i >/dev/null 2>&1
 "$wine" regedit /S "Z:$(realpath tests/data/wine-fonts.reg | tr / '\\')"
+dpi=${DPI:-96}
+out=docs/screenshot-windows.png
+if [[ $dpi != 96 ]]; then
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+  out="docs/screenshot-windows-$((dpi * 100 / 96)).png"
+fi
 "$wine" "$exe" >/dev/null 2>&1 &
 window=""
 for _ in $(seq 150); do
@@ -33,5 +41,5 @@ sleep 3  # the first timer tick writes the time read-out
 eval "$(xdotool getwindowgeometry --shell "$window")"
 gst-launch-1.0 -q ximagesrc num-buffers=1 startx="$X" starty="$Y" \
   endx=$((X + WIDTH - 1)) endy=$((Y + HEIGHT - 1)) ! videoconvert ! pngenc ! \
-  filesink location=docs/screenshot-windows.png
-echo "screenshot-windows: docs/screenshot-windows.png (${WIDTH}x${HEIGHT})"
+  filesink location="$out"
+echo "screenshot-windows: $out (${WIDTH}x${HEIGHT})"

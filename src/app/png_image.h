@@ -18,4 +18,13 @@ struct RgbaImage {
 // data is not a readable PNG.
 RgbaImage DecodePng(std::span<const std::uint8_t> png);
 
+#ifdef _WIN32
+// Decodes as above and resamples to width x height with WIC's Fant filter,
+// for the Win32 window at a screen scale above 100 % (Qt scales pictures
+// itself). Colours are resampled premultiplied, so transparent pixels lend
+// none of theirs to the edges. An empty image when either size is not
+// between 1 and 16384.
+RgbaImage DecodePng(std::span<const std::uint8_t> png, int width, int height);
+#endif
+
 }  // namespace velmora

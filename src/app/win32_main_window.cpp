@@ -8,10 +8,10 @@
 
 #include "app/browser_buttons.h"
 #include "app/captions.h"
-#include "app/hint_picture.h"
 #include "app/link_resolution.h"
 #include "app/playback.h"
-#include "app/png_image.h"
+#include "app/win32_dpi.h"
+#include "app/win32_hint_bitmap.h"
 #include "app/win32_message_box.h"
 #include "http/process_events.h"
 #include "http/win32_wide.h"
@@ -30,9 +30,11 @@ constexpr UINT kCreatedMessage = WM_APP + 1;
 // Fixed frame, title bar with system menu and minimize button, nothing more.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 // The controls must fit wholly inside the client area: the picture box ends
-// at 448 and the time label at 288.
+// at 448 and the time label at 288 (at 96 dpi).
 constexpr int kMinClientWidth = 448;
 constexpr int kMinClientHeight = 288;
+// The output box's hint takes two lines in its 24 pixels (at 96 dpi).
+constexpr int kSmallFontHeight = 10;
 
 // The window whose keyboard messages go through the dialog manager, and the
 // hook that hands them over.
@@ -60,7 +62,7 @@ struct ControlLayout {
   const wchar_t* windowClass;
   DWORD style;
   DWORD exStyle;
-  RECT place;  // left, top, width, height
+  RECT place;  // left, top, width, height, at 96 dpi
 };
 
 constexpr DWORD kEditStyle = WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
@@ -97,48 +99,6 @@ std::wstring GetWide(HWND control) {
 
 Text GetText(HWND control) { return WideToText(GetWide(control)); }
 
-// The hint picture as an opaque bitmap, its transparent parts laid over the
-// dialog colour the window shows around it.
-HBITMAP HintBitmap() {
-  RgbaImage image = DecodePng(HintPicturePng());
-  if (image.width <= 0 || image.height <= 0) return nullptr;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = image.width;
-  info.bmiHeader.biHeight = -image.height;  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap) return nullptr;
-  COLORREF face = GetSysColor(COLOR_BTNFACE);
-  const int back[3] = {GetBValue(face), GetGValue(face), GetRValue(face)};
-  const std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) & ~std::size_t{3};
-  for (int y = 0; y < image.height; ++y) {
-    auto* row = static_cast<std::uint8_t*>(bits) + y * stride;
-    for (int x = 0; x < image.width; ++x) {
-      const std::uint8_t* rgba = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
-      const int alpha = rgba[3];
-      const int bgr[3] = {rgba[2], rgba[1], rgba[0]};
-      for (int c = 0; c < 3; ++c)
-        row[x * 3 + c] =
-            static_cast<std::uint8_t>((bgr[c] * alpha + back[c] * (255 - alpha) + 127) / 255);
-    }
-  }
-  return bitmap;
-}
-
-// The message font of the desktop, at its own size or at a given pixel height.
-HFONT MessageFont(int pixelHeight) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof(metrics);
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  if (pixelHeight > 0) metrics.lfMessageFont.lfHeight = -pixelHeight;
-  return CreateFontIndirectW(&metrics.lfMessageFont);
-}
-
 void RegisterWindowClass(WNDPROC procedure) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
@@ -168,25 +128,24 @@ bool Win32MainWindow::Create() {
   InitCommonControlsEx(&controls);
   RegisterWindowClass(&Win32MainWindow::WindowProc);
 
-  // The outer size holds the frame; only a frame too thick for the controls
-  // makes the window larger.
-  RECT least{0, 0, kMinClientWidth, kMinClientHeight};
-  AdjustWindowRectEx(&least, kWindowStyle, FALSE, 0);
-  const int width = std::max<int>(kOuterWidth, least.right - least.left);
-  const int height = std::max<int>(kOuterHeight, least.bottom - least.top);
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  window_ = CreateWindowExW(0, kWindowClass, L"Velmora", kWindowStyle, left, top, width, height,
+  // Made at the centre of the screen at 96 dpi, then sized for the DPI of
+  // the monitor it landed on.
+  const SIZE base = OuterSize(kBaseDpi);
+  window_ = CreateWindowExW(0, kWindowClass, L"Velmora", kWindowStyle,
+                            (GetSystemMetrics(SM_CXSCREEN) - base.cx) / 2,
+                            (GetSystemMetrics(SM_CYSCREEN) - base.cy) / 2, base.cx, base.cy,
                             nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) return false;
   mainWindow = window_;
   dialogKeysHook = SetWindowsHookExW(WH_GETMESSAGE, &DialogKeys, nullptr, GetCurrentThreadId());
 
-  font_ = MessageFont(0);
-  // Two lines must fit the 24 pixels of the hint under the output box.
-  smallFont_ = MessageFont(10);
-  picture_ = HintBitmap();
   CreateControls();
+  const UINT dpi = WindowDpi(window_);
+  ApplyDpi(dpi);
+  const SIZE outer = OuterSize(dpi);
+  SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2, outer.cx, outer.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 
   // While a request works through its answer, the window keeps handling
   // messages: the timer ticks and a second click can nest.
@@ -201,16 +160,23 @@ bool Win32MainWindow::Create() {
   return true;
 }
 
+// At 100 % the window keeps its outer size and the frame takes its share of
+// it (a thick frame never squeezes the controls); at dpi the client area
+// scales and the frame is drawn for dpi around it.
+SIZE Win32MainWindow::OuterSize(UINT dpi) {
+  const SIZE frame = OuterSizeForClient(SIZE{0, 0}, kWindowStyle, 0, kBaseDpi);
+  const int width = std::max<int>(kMinClientWidth, kOuterWidth - frame.cx);
+  const int height = std::max<int>(kMinClientHeight, kOuterHeight - frame.cy);
+  return OuterSizeForClient(SIZE{ScaleToDpi(width, dpi), ScaleToDpi(height, dpi)}, kWindowStyle, 0,
+                            dpi);
+}
+
 void Win32MainWindow::CreateControls() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  for (const ControlLayout& layout : kControls) {
-    HWND control = CreateWindowExW(
-        layout.exStyle, layout.windowClass, L"", WS_CHILD | WS_VISIBLE | layout.style,
-        layout.place.left, layout.place.top, layout.place.right, layout.place.bottom, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  }
-  SendMessageW(Control(kOutputLabel), WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_), FALSE);
+  for (const ControlLayout& layout : kControls)
+    CreateWindowExW(layout.exStyle, layout.windowClass, L"", WS_CHILD | WS_VISIBLE | layout.style,
+                    0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)),
+                    instance, nullptr);
 
   SetText(Control(kInput), Text("https://") + config_.serviceHost + Text("/play_detail/215257"));
   SetText(Control(kHomePageButton), captions::HomePageButton());
@@ -220,7 +186,6 @@ void Win32MainWindow::CreateControls() {
   SetText(Control(kPlayButton), captions::PlayButton());
   SetText(Control(kBrowserButton), captions::BrowserButton());
   SetText(Control(kTimeLabel), captions::TimeLabel());
-  SendMessageW(Control(kPicture), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
 
   HWND slider = Control(kSlider);
   SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(1, 100));
@@ -231,6 +196,29 @@ void Win32MainWindow::CreateControls() {
 
   focus_ = Control(kInput);
   SetFocus(focus_);
+}
+
+// Places, fonts and the picture for dpi. The fonts and picture the controls
+// held before go once the controls have let them go.
+void Win32MainWindow::ApplyDpi(UINT dpi) {
+  HFONT oldFont = font_, oldSmallFont = smallFont_;
+  HBITMAP oldPicture = picture_;
+  font_ = MessageFontForDpi(dpi, 0);
+  smallFont_ = MessageFontForDpi(dpi, kSmallFontHeight);
+  picture_ = HintBitmap(dpi);
+  for (const ControlLayout& layout : kControls) {
+    HWND control = Control(layout.id);
+    const RECT& place = layout.place;
+    SetWindowPos(control, nullptr, ScaleToDpi(place.left, dpi), ScaleToDpi(place.top, dpi),
+                 ScaleToDpi(place.right, dpi), ScaleToDpi(place.bottom, dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    HFONT font = layout.id == kOutputLabel ? smallFont_ : font_;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  SendMessageW(Control(kPicture), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
+  for (HGDIOBJ old : {static_cast<HGDIOBJ>(oldFont), static_cast<HGDIOBJ>(oldSmallFont),
+                      static_cast<HGDIOBJ>(oldPicture)})
+    if (old) DeleteObject(old);
 }
 
 LRESULT CALLBACK Win32MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
@@ -253,6 +241,16 @@ LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
       if (reinterpret_cast<HWND>(lParam) == Control(kSlider)) OnSliderScroll(LOWORD(wParam));
       return 0;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another scale, or the scale changed: Windows
+      // suggests the rectangle that keeps the window where it was.
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      ApplyDpi(HIWORD(wParam));
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     case WM_TIMER:
       if (wParam == kProgressTimer) UpdateProgress(*this, player_);
       return 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The one main window on Win32: thirteen controls at fixed places, bound to
-// the handlers. Everything runs on the thread that created it.
+// the handlers. Everything runs on the thread that created it. Sizes and
+// places are at 96 dpi (100 %); the window scales them to its monitor's DPI.
 
 #include <windows.h>
 
@@ -13,6 +14,7 @@ namespace velmora {
 
 class Win32MainWindow final : public WindowView, public UpdateUi {
  public:
+  // The outer size at 96 dpi.
   static constexpr int kOuterWidth = 459;
   static constexpr int kOuterHeight = 326;
   static constexpr UINT kTimerMs = 1000;
@@ -63,7 +65,9 @@ class Win32MainWindow final : public WindowView, public UpdateUi {
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  static SIZE OuterSize(UINT dpi);
   void CreateControls();
+  void ApplyDpi(UINT dpi);
   void OnCommand(int id, int code);
   void OnSliderScroll(int code);
 

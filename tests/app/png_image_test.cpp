@@ -75,5 +75,42 @@ TEST(PngImageTest, DataThatIsNoWholePngGivesAnEmptyImage) {
   }
 }
 
+#ifdef _WIN32
+// The Win32 window's hint picture above 100 %: resampled by WIC.
+TEST(PngImageTest, ResamplesToTheAskedSizeOnly) {
+  struct Case {
+    int width, height;
+    bool made;
+  } cases[] = {{627, 126, true}, {836, 168, true}, {1, 1, true},      {0, 84, false},
+               {418, 0, false},  {-5, 84, false},  {16385, 84, false}};
+  for (const auto& c : cases) {
+    RgbaImage image = DecodePng(HintPicturePng(), c.width, c.height);
+    EXPECT_EQ(image.width, c.made ? c.width : 0) << c.width << "x" << c.height;
+    EXPECT_EQ(image.height, c.made ? c.height : 0) << c.width << "x" << c.height;
+    EXPECT_EQ(image.pixels.size(), c.made ? static_cast<std::size_t>(c.width) * c.height * 4 : 0u);
+  }
+  std::vector<std::uint8_t> junk(64, 0x5a);
+  EXPECT_EQ(DecodePng(junk, 10, 10).width, 0);
+}
+
+// Colours are resampled premultiplied: where opaque red meets transparent
+// black, the pixels in between fade out but stay red, never darker.
+TEST(PngImageTest, ResamplingLendsTransparentPixelsNoColour) {
+  std::vector<std::uint8_t> png = ReadFixture("red_clear.png");
+  ASSERT_FALSE(png.empty());
+  RgbaImage image = DecodePng(png, 8, 1);
+  ASSERT_EQ(image.width, 8);
+  EXPECT_EQ(PixelAt(image, 0, 0), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(PixelAt(image, 7, 0)[3], 0);
+  for (int x = 0; x < 8; ++x) {
+    Rgba pixel = PixelAt(image, x, 0);
+    if (pixel[3] == 0) continue;
+    EXPECT_NEAR(pixel[0], 255, 1) << x;
+    EXPECT_EQ(pixel[1], 0) << x;
+    EXPECT_EQ(pixel[2], 0) << x;
+  }
+}
+#endif
+
 }  // namespace
 }  // namespace velmora

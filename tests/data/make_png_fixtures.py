@@ -31,6 +31,8 @@ fixtures = {
     "gray_alpha.png": png(2, 1, 8, 4, [b"\x80\x20\x10\xff"]),
     # RGBA, one pixel per row: the row order must hold
     "rgba_rows.png": png(1, 2, 8, 6, [b"\x01\x02\x03\x04", b"\xfa\xfb\xfc\xfd"]),
+    # RGBA: opaque red beside transparent black, for resampling across the edge
+    "red_clear.png": png(2, 1, 8, 6, [b"\xff\x00\x00\xff\x00\x00\x00\x00"]),
 }
 
 for name, data in fixtures.items():
