@@ -70,6 +70,26 @@ done
 grep -q "No licence has been granted yet" "$unpacked/COPYRIGHT.txt" || fail "COPYRIGHT.txt lacks the copyright text"
 stage "zip checked"
 
+# product_version EXE: the ProductVersion of EXE's version resource.
+product_version() {
+  wrestool --extract --raw --type=16 "$1" | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+key = "ProductVersion\0".encode("utf-16-le")
+at = data.find(key)
+if at >= 0:
+    start = (at + len(key) + 3) & ~3  # the value starts on a 32-bit boundary
+    end = start
+    while end + 1 < len(data) and data[end:end + 2] != b"\0\0":
+        end += 2
+    print(data[start:end].decode("utf-16-le"))'
+}
+for exe in "${programs[@]/#/$unpacked/}" "$dist/$setup"; do
+  [[ $(product_version "$exe") == "$version" ]] ||
+    fail "$(basename "$exe") carries version '$(product_version "$exe")', not $version"
+done
+stage "version resources checked"
+
 windows_variable() { run "$wine" cmd /c "echo %$1%" | tr -d '\r'; }
 host_path() { run "$wine" winepath -u "$1"; }
 install_dir=$(host_path "$(windows_variable LOCALAPPDATA)\\Programs\\Velmora")
@@ -117,6 +137,7 @@ done
 size=$(($(registry_value EstimatedSize)))
 total=$(($(cat "$install_dir"/* | wc -c) / 1024))
 ((size <= total && size >= total - ${#files[@]} - 1)) || fail "EstimatedSize is $size KiB, the files $total KiB"
+[[ $(product_version "$install_dir/uninstall.exe") == "$version" ]] || fail "uninstall.exe carries another version"
 stage "files, shortcut and Uninstall entry in place"
 
 # The installed window shows and Esc ends it with exit code 0. Every wait
