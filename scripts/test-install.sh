@@ -34,11 +34,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 dist=$build/packaging/windows/dist
 name=velmora-$version-windows-$arch
 setup=velmora-$version-setup-$arch.exe
-# The one switch for every velmora-cli.exe check. TEMP: off until the
-# Windows command line is merged.
-check_cli=false
-programs=(velmora.exe)
-if $check_cli; then programs+=(velmora-cli.exe); fi
+programs=(velmora.exe velmora-cli.exe)
 files=("${programs[@]}" 使用说明.txt COPYRIGHT.txt)
 
 # SHA256SUMS: one line for every download, each of them matching.
@@ -152,10 +148,8 @@ timeout 20 tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "Esc did not en
 status=0
 wait "$pid" || status=$?
 ((status == 0)) || fail "velmora.exe ended with exit code $status: $(cat "$log")"
-if $check_cli; then
-  printed=$(run "$loader" "$install_dir/velmora-cli.exe" --version | tr -d '\r')
-  [[ $printed == *"$version"* ]] || fail "velmora-cli.exe --version printed '$printed'"
-fi
+printed=$(run "$loader" "$install_dir/velmora-cli.exe" --version | tr -d '\r')
+[[ $printed == *"$version"* ]] || fail "velmora-cli.exe --version printed '$printed'"
 stage "the installed programs run"
 
 # The uninstaller copies itself away and returns at once; its copy removes

@@ -68,9 +68,7 @@ Section
 
   SetOutPath "$INSTDIR"
   File "${FILES}/velmora.exe"
-  !if /FileExists "${FILES}/velmora-cli.exe"  ; TEMP until the Windows command line is merged
-    File "${FILES}/velmora-cli.exe"
-  !endif
+  File "${FILES}/velmora-cli.exe"
   File "${FILES}/使用说明.txt"
   File "${FILES}/COPYRIGHT.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
