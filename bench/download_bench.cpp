@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
   auto [large, small] = CliPeaks({}, scratch);
   std::vector<std::string> wine;
   if (argc > 3) wine = {argv[2], argv[3]};
-  auto [wineLarge, wineSmall] = wine.empty() ? std::pair<long, long>(1, 1) : CliPeaks(wine, scratch);
+  auto [wineLarge, wineSmall] =
+      wine.empty() ? std::pair<long, long>(1, 1) : CliPeaks(wine, scratch);
   fs::remove_all(scratch);
   if (curl <= 0 || large <= 0 || small <= 0 || wineLarge <= 0 || wineSmall <= 0) {
     std::fprintf(stderr, "download_bench: a run failed\n");
