@@ -42,9 +42,8 @@ struct Parser {
                    "line; '-' reads standard input. Blank lines and lines\n"
                    "starting with '#' are skipped.")
         ->type_name("<FILE>");
-    outputOption =
-        app.add_option("-o", outputDir, "Download into DIR (created when missing).")
-            ->type_name("<DIR>");
+    outputOption = app.add_option("-o", outputDir, "Download into DIR (created when missing).")
+                       ->type_name("<DIR>");
     app.add_option("COMMAND", command, "resolve or download")->type_name("");
     app.add_option("INPUT", inputs, "Song IDs or song-page links.")->type_name("");
     app.footer(kFooter);

@@ -140,7 +140,8 @@ std::string Download(const Resolved& song, const fs::path& dir, bool progress) {
     return outcome.failure;
   }
   if (std::string failure = MoveIntoPlace(part, target); !failure.empty()) return failure;
-  std::string saved = "saved " + PathToUtf8(target) + " (" + std::to_string(outcome.size) + " bytes";
+  std::string saved =
+      "saved " + PathToUtf8(target) + " (" + std::to_string(outcome.size) + " bytes";
   if (outcome.resumedFrom > 0) saved += ", resumed at " + std::to_string(outcome.resumedFrom);
   WriteOutput(saved + ")\n");
   return {};
@@ -167,7 +168,8 @@ int DownloadInputs(const std::vector<std::string>& inputs, const Text& serviceHo
   std::size_t saved = 0;
   for (const std::string& input : inputs) {
     Resolved song = Resolve(input, serviceHost);
-    std::string failure = song.address.empty() ? song.failure : Download(song, PathFromUtf8(outputDir), progress);
+    std::string failure =
+        song.address.empty() ? song.failure : Download(song, PathFromUtf8(outputDir), progress);
     if (failure.empty())
       ++saved;
     else

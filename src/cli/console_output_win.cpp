@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "cli/console_output.h"
@@ -9,7 +10,7 @@ namespace velmora {
 
 namespace {
 
-std::size_t drawnWidth = 0;  // of the progress line on the console now
+std::size_t drawnWidth = 0;  // the widest progress line since the console line was cleared
 
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -44,8 +45,8 @@ void WriteError(std::string_view utf8) { Write(STD_ERROR_HANDLE, utf8); }
 // overwritten with blanks. The line is ASCII, so its bytes are its width.
 void RedrawConsoleLine(std::string_view line) {
   std::string text = "\r" + std::string(line);
-  if (line.size() < drawnWidth) text.append(drawnWidth - line.size(), ' ').append("\r" + text.substr(1));
-  drawnWidth = line.size();
+  if (line.size() < drawnWidth) text.append(drawnWidth - line.size(), ' ');
+  drawnWidth = std::max(drawnWidth, line.size());
   WriteOutput(text);
 }
 

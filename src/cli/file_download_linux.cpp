@@ -107,8 +107,8 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
   auto& t = *static_cast<Transfer*>(user);
   using Action = ResumeDecision::Action;
-  bool writing = t.decided && (t.decision.action == Action::kAppend ||
-                               t.decision.action == Action::kRestart);
+  bool writing =
+      t.decided && (t.decision.action == Action::kAppend || t.decision.action == Action::kRestart);
   if (writing && *t.progress) (*t.progress)(t.kept + now, total > 0 ? t.kept + total : -1);
   return 0;
 }
@@ -165,7 +165,7 @@ DownloadOutcome DownloadToFile(const std::string& address, const std::filesystem
   outcome.resumedFrom = t.kept;
   outcome.size = FileSize(file.get());
   if (result != CURLE_OK || t.decision.action == ResumeDecision::Action::kRefuse) {
-    outcome.failure = !t.failure.empty()          ? t.failure
+    outcome.failure = !t.failure.empty()            ? t.failure
                       : !t.decision.failure.empty() ? t.decision.failure
                                                     : curl_easy_strerror(result);
     return outcome;

@@ -39,8 +39,8 @@ ContentRange ParseContentRange(std::string_view value) {
 
 }  // namespace
 
-ResumeDecision DecideResume(int status, std::string_view contentRange,
-                            std::int64_t contentLength, std::int64_t kept) {
+ResumeDecision DecideResume(int status, std::string_view contentRange, std::int64_t contentLength,
+                            std::int64_t kept) {
   ContentRange range = ParseContentRange(contentRange);
   ResumeDecision decision;
   if (status == 206 && range.first == kept && (range.total < 0 || range.total > kept)) {

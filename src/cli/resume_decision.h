@@ -24,8 +24,8 @@ struct ResumeDecision {
 // status and the Content-Range value (empty when absent) of the final
 // answer, its Content-Length (-1 when absent), and kept, the bytes the
 // partial file holds (a Range of "bytes=kept-" was asked when kept > 0).
-ResumeDecision DecideResume(int status, std::string_view contentRange,
-                            std::int64_t contentLength, std::int64_t kept);
+ResumeDecision DecideResume(int status, std::string_view contentRange, std::int64_t contentLength,
+                            std::int64_t kept);
 
 // Whether a transfer that ended cleanly left size bytes that make the whole
 // file: its announced length, or any length when none was announced.

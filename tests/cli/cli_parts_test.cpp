@@ -53,12 +53,25 @@ TEST(ReadInputListTest, BlankAndCommentLinesAreSkipped) {
     std::string text;
     std::vector<std::string> inputs;
   } cases[] = {
-      {"LF and CR LF", "# list\n\n  1  \r\n\t#2\n \t\r\n3#4\nplay_detail/5",
+      {"LF and CR LF",
+       "# list\n\n  1  \r\n\t#2\n \t\r\n3#4\nplay_detail/5",
        {"1", "3#4", "play_detail/5"}},
-      {"a byte order mark before an input", "\xEF\xBB\xBF" "1\r\n2\r\n", {"1", "2"}},
+      {"a byte order mark before an input",
+       "\xEF\xBB\xBF"
+       "1\r\n2\r\n",
+       {"1", "2"}},
       {"a byte order mark before a comment", "\xEF\xBB\xBF# list\r\n1", {"1"}},
-      {"a mark later on is the input's own", "1\n\xEF\xBB\xBF" "2", {"1", "\xEF\xBB\xBF" "2"}},
-      {"half a mark", "\xEF\xBB" "1", {"\xEF\xBB" "1"}},
+      {"a mark later on is the input's own",
+       "1\n\xEF\xBB\xBF"
+       "2",
+       {"1",
+        "\xEF\xBB\xBF"
+        "2"}},
+      {"half a mark",
+       "\xEF\xBB"
+       "1",
+       {"\xEF\xBB"
+        "1"}},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.text);
@@ -122,12 +135,23 @@ TEST(ParseCommandLineTest, CommandsOptionsAndUsageErrors) {
   } cases[] = {
       {"resolve", {"resolve", "1", "2"}, Command::kResolve, {"1", "2"}, ""},
       {"download into a folder, options anywhere",
-       {"download", "1", "-o", "d", "2", "-a", "l"}, Command::kDownload, {"1", "2"}, "l", "d"},
+       {"download", "1", "-o", "d", "2", "-a", "l"},
+       Command::kDownload,
+       {"1", "2"},
+       "l",
+       "d"},
       {"-a alone", {"resolve", "-a", "-"}, Command::kResolve, {}, "-"},
-      {"inputs like options after --", {"download", "--", "-rf", "--x"}, Command::kDownload,
-       {"-rf", "--x"}, ""},
-      {"UTF-8 kept as it is", {"download", "-o", "\xE6\xAD\x8C", "1"}, Command::kDownload, {"1"},
-       "", "\xE6\xAD\x8C"},
+      {"inputs like options after --",
+       {"download", "--", "-rf", "--x"},
+       Command::kDownload,
+       {"-rf", "--x"},
+       ""},
+      {"UTF-8 kept as it is",
+       {"download", "-o", "\xE6\xAD\x8C", "1"},
+       Command::kDownload,
+       {"1"},
+       "",
+       "\xE6\xAD\x8C"},
       {"help", {"resolve", "--help"}, Command::kHelp, {}, ""},
       {"short help", {"-h"}, Command::kHelp, {}, ""},
       {"version", {"--version"}, Command::kVersion, {}, ""},

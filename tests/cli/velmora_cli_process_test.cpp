@@ -40,7 +40,9 @@ std::string Utf8(const fs::path& path) {
   return std::string(utf8.begin(), utf8.end());
 }
 
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -63,7 +65,8 @@ class VelmoraCliTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
-            ("velmora_cli_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("velmora_cli_test_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
@@ -92,7 +95,9 @@ TEST_F(VelmoraCliTest, ResolveCases) {
   WriteFile(root_ / "list", "\xEF\xBB\xBF# my songs\r\n\r\n  1  \r\n\t# not this\r\n2\r\n");
   // A Chinese name reaches the program whole (UTF-16 on Windows).
   std::string chineseList = Utf8(root_) + "/\xE6\xAD\x8C\xE5\x8D\x95.txt";  // 歌单.txt
-  WriteFile(PathOf(chineseList), "\xEF\xBB\xBF" "2\r\n");
+  WriteFile(PathOf(chineseList),
+            "\xEF\xBB\xBF"
+            "2\r\n");
   std::string list = Utf8(root_ / "list");
   struct Case {
     const char* what;
@@ -122,11 +127,16 @@ TEST_F(VelmoraCliTest, ResolveCases) {
        "http://music.example/2.flac\nhttp://music.example/1.mp3\nhttp://music.example/2.flac\n",
        "",
        0},
-      {"-a with a Chinese file name", {"resolve", "-a", chineseList}, "",
-       "http://music.example/2.flac\n", "", 0},
+      {"-a with a Chinese file name",
+       {"resolve", "-a", chineseList},
+       "",
+       "http://music.example/2.flac\n",
+       "",
+       0},
       {"-a - reads standard input",
        {"resolve", "-a", "-"},
-       "\xEF\xBB\xBF" "1\r\n#x\r\n\r\nbad\r\n",
+       "\xEF\xBB\xBF"
+       "1\r\n#x\r\n\r\nbad\r\n",
        "http://music.example/1.mp3\n",
        "velmora-cli: bad: CSRF Token Not Found!\n",
        1},
@@ -157,9 +167,9 @@ TEST_F(VelmoraCliTest, ResolveCases) {
 TEST_F(VelmoraCliTest, HelpAndVersion) {
   ProgramRun help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* part : {"resolve INPUT...", "download INPUT... [-o DIR]", "-a <FILE>",
-                           "-o <DIR>", "--version", "  0   every input", "  1   some",
-                           "  2   every input failed", "  64  "})
+  for (const char* part :
+       {"resolve INPUT...", "download INPUT... [-o DIR]", "-a <FILE>", "-o <DIR>", "--version",
+        "  0   every input", "  1   some", "  2   every input failed", "  64  "})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   ProgramRun version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -227,12 +237,27 @@ TEST_F(VelmoraCliTest, DownloadFollowsWhatTheServerDoesWithARange) {
     std::string out, err;
     std::vector<std::string> files;
   } cases[] = {
-      {"the whole file instead of a range", wholeOnly, "stale bytes", 0, " (50000 bytes)\n", "",
+      {"the whole file instead of a range",
+       wholeOnly,
+       "stale bytes",
+       0,
+       " (50000 bytes)\n",
+       "",
        {"out/7.m4a"}},
-      {"a 416 for a part already complete", ranges, song, 0,
-       " (50000 bytes, resumed at 50000)\n", "", {"out/7.m4a"}},
-      {"a 416 for a part longer than the file", ranges, song + "x", 2, "",
-       "velmora-cli: 7: the server answered 416", {"out/7.m4a.part"}},
+      {"a 416 for a part already complete",
+       ranges,
+       song,
+       0,
+       " (50000 bytes, resumed at 50000)\n",
+       "",
+       {"out/7.m4a"}},
+      {"a 416 for a part longer than the file",
+       ranges,
+       song + "x",
+       2,
+       "",
+       "velmora-cli: 7: the server answered 416",
+       {"out/7.m4a.part"}},
   };
   for (const auto& c : cases) {
     fs::path dir = root_ / "out";
@@ -250,7 +275,8 @@ TEST_F(VelmoraCliTest, DownloadFollowsWhatTheServerDoesWithARange) {
       EXPECT_TRUE(ReadFile(dir / "7.m4a") == song) << c.what;
     }
     ASSERT_EQ(c.server.RequestCount(), before + 1) << c.what;
-    EXPECT_EQ(c.server.Requests().back().Header("Range"), "bytes=" + std::to_string(c.part.size()) + "-")
+    EXPECT_EQ(c.server.Requests().back().Header("Range"),
+              "bytes=" + std::to_string(c.part.size()) + "-")
         << c.what;
   }
 }
@@ -300,8 +326,8 @@ TEST_F(VelmoraCliTest, HostileNamesStayInsideTheOutputFolder) {
 // plain lines come out, and a Chinese folder name comes through whole.
 TEST_F(VelmoraCliTest, DownloadReportsEachFailureAndGoesOn) {
   const std::string song = Pattern(2000000);
-  LoopbackServer server(test::ServeFiles(
-      {{"/9.mp3", {"audio/mpeg", "nine"}}, {"/p.mp3", {"audio/mpeg", song}}}));
+  LoopbackServer server(
+      test::ServeFiles({{"/9.mp3", {"audio/mpeg", "nine"}}, {"/p.mp3", {"audio/mpeg", song}}}));
   service_.Address("8", server.Url("/missing.mp3"));
   service_.Address("9", server.Url("/9.mp3"));
   service_.Address("3", server.Url("/p.mp3"));

@@ -75,8 +75,8 @@ TEST(VelmoraCliTerminalTest, ProgressLineIsRedrawnInPlace) {
   EXPECT_NE(run.shown.find(" / 1.9 MiB  "), std::string::npos) << run.shown;
   EXPECT_NE(run.shown.find(" left"), std::string::npos) << run.shown;
   // Then the same final line as redirected (the terminal turns \n into \r\n).
-  EXPECT_TRUE(run.shown.ends_with("\r\033[Ksaved " + (dir / "3.mp3").string() +
-                                  " (2000000 bytes)\r\n"))
+  EXPECT_TRUE(
+      run.shown.ends_with("\r\033[Ksaved " + (dir / "3.mp3").string() + " (2000000 bytes)\r\n"))
       << run.shown;
   EXPECT_EQ(fs::file_size(dir / "3.mp3"), song.size());
   fs::remove_all(dir);
