@@ -32,8 +32,10 @@ class ServiceStandIn {
                 c.Send("HTTP/1.1 200 OK\r\nContent-Length: 90\r\n\r\n{\"url\":\"http://x");
                 return;
               }
-              c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(answer.size()) +
-                     "\r\n\r\n" + answer);
+              // Said, not only done: a client that keeps the connection for
+              // the next input would find it closed (Wine's WinHTTP does).
+              c.Send("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
+                     std::to_string(answer.size()) + "\r\n\r\n" + answer);
             },
             kCliServicePort) {}
 

@@ -321,6 +321,28 @@ TEST_F(VelmoraCliTest, HostileNamesStayInsideTheOutputFolder) {
   EXPECT_EQ(run.err, "velmora-cli: f: not an http or https address: file:///etc/passwd\n");
 }
 
+// Redirects are followed to http addresses, never to another scheme; the
+// name still comes from the resolved address.
+TEST_F(VelmoraCliTest, DownloadFollowsRedirectsToHttpOnly) {
+  LoopbackServer files(test::ServeFiles({{"/real.flac", {"audio/flac", "flac"}}}));
+  std::string target = files.Url("/real.flac");
+  LoopbackServer redirects([&](const HttpRequest& request, Connection& c) {
+    std::string to =
+        request.line.find("/file") != std::string::npos ? "file:///etc/passwd" : target;
+    c.Send("HTTP/1.1 302 Found\r\nLocation: " + to +
+           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  });
+  service_.Address("11", redirects.Url("/http.mp3"));
+  service_.Address("12", redirects.Url("/file.mp3"));
+  fs::path dir = root_ / "out";
+  ProgramRun run = RunCli({"download", "11", "12", "-o", Utf8(dir)});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "saved " + Utf8(dir / "11.mp3") + " (4 bytes)\n");
+  EXPECT_TRUE(run.err.starts_with("velmora-cli: 12: ")) << run.err;
+  EXPECT_EQ(FilesUnderRoot(), std::vector<std::string>{"out/11.mp3"});
+  EXPECT_EQ(ReadFile(dir / "11.mp3"), "flac");
+}
+
 // A failed input gets its line on standard error and the next one still
 // downloads; a refused transfer leaves no file behind. Redirected, only
 // plain lines come out, and a Chinese folder name comes through whole.
