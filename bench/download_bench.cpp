@@ -2,7 +2,10 @@
 // server, against `curl -o` fetching the same file in the same run, and
 // against velmora-cli downloading 1 MiB: a flat figure holds no body in
 // memory. Both peaks are read by GNU time (maximum resident set size).
-// Usage: download_bench [scratch-dir]
+// Given a Wine loader and velmora-cli.exe's test build, the Windows program
+// downloads the same two files under Wine as well (Wine's own process is the
+// program's, so its peak is the program's plus Wine's share).
+// Usage: download_bench [scratch-dir [wine-loader velmora_cli_loopback.exe]]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "loopback_server.h"
@@ -62,6 +66,29 @@ long PeakKib(const std::vector<std::string>& command, const fs::path& scratch) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kib : -1;
 }
 
+// The command that downloads song id into dir: the Linux program, or the
+// Windows one under Wine, which sees the Linux root as drive Z:.
+std::vector<std::string> CliCommand(const std::vector<std::string>& wine, const std::string& id,
+                                    const fs::path& dir) {
+  if (wine.empty()) return {VELMORA_CLI_EXE, "download", id, "-o", dir.string()};
+  std::string windowsDir = "Z:" + dir.string();
+  for (char& c : windowsDir)
+    if (c == '/') c = '\\';
+  return {wine[0], wine[1], "download", id, "-o", windowsDir};
+}
+
+// Peak KiB of the 1 GiB and the 1 MiB download; -1 for a run that failed.
+std::pair<long, long> CliPeaks(const std::vector<std::string>& wine, const fs::path& scratch) {
+  long large = PeakKib(CliCommand(wine, "large", scratch), scratch);
+  std::error_code error;
+  if (fs::file_size(scratch / "large.mp3", error) != static_cast<std::uintmax_t>(kLargeBytes))
+    large = -1;
+  fs::remove(scratch / "large.mp3");
+  long small = PeakKib(CliCommand(wine, "small", scratch), scratch);
+  fs::remove(scratch / "small.mp3");
+  return {large, small};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,12 +114,13 @@ int main(int argc, char** argv) {
   std::string url = "http://127.0.0.1:" + std::to_string(kServicePort) + "/large.mp3";
   long curl = PeakKib({"curl", "-s", "-o", (scratch / "curl.mp3").string(), url}, scratch);
   fs::remove(scratch / "curl.mp3");
-  long large = PeakKib({VELMORA_CLI_EXE, "download", "large", "-o", scratch.string()}, scratch);
-  bool complete = fs::file_size(scratch / "large.mp3") == static_cast<std::uintmax_t>(kLargeBytes);
-  fs::remove(scratch / "large.mp3");
-  long small = PeakKib({VELMORA_CLI_EXE, "download", "small", "-o", scratch.string()}, scratch);
+  auto [large, small] = CliPeaks({}, scratch);
+  std::vector<std::string> wine;
+  if (argc > 3) wine = {argv[2], argv[3]};
+  auto [wineLarge, wineSmall] =
+      wine.empty() ? std::pair<long, long>(1, 1) : CliPeaks(wine, scratch);
   fs::remove_all(scratch);
-  if (curl <= 0 || large <= 0 || small <= 0 || !complete) {
+  if (curl <= 0 || large <= 0 || small <= 0 || wineLarge <= 0 || wineSmall <= 0) {
     std::fprintf(stderr, "download_bench: a run failed\n");
     return 1;
   }
@@ -100,5 +128,9 @@ int main(int argc, char** argv) {
               large, curl, static_cast<double>(large) / static_cast<double>(curl));
   std::printf("velmora-cli, 1 GiB against 1 MiB: %ld KiB / %ld KiB: ratio %.2f\n", large, small,
               static_cast<double>(large) / static_cast<double>(small));
+  if (!wine.empty())
+    std::printf("velmora-cli.exe under Wine, 1 GiB against 1 MiB: %ld KiB / %ld KiB: ratio %.2f\n",
+                wineLarge, wineSmall,
+                static_cast<double>(wineLarge) / static_cast<double>(wineSmall));
   return 0;
 }

@@ -4,7 +4,8 @@
 # x86_64 through wine64, i686 through the 32-bit loader that wine32:i386
 # installs. Before each width's suites a canary proves that Wine really runs
 # that width's code (a wine64-only setup ends an i686 exe silently with exit
-# code 0, which would pass any test).
+# code 0, which would pass any test). After them, scripts/test-install.sh
+# checks that width's zip, installer and SHA256SUMS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -125,6 +126,8 @@ for arch in $arches; do
   (cd "$(build_dir $arch)" && PATH="$VELMORA_TEST_OPENER_DIR:$PATH" HOME="$test_host/home" \
     ctest --output-on-failure -j "$jobs" --timeout 300 "$@")
   stage "$arch tests passed under Wine"
+  # Its downloads: the zip, the installer's round trip and SHA256SUMS.
+  bash scripts/test-install.sh "$arch"
 done
 
 # Static runtime: every executable imports system DLLs only. A mingw runtime

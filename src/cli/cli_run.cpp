@@ -1,20 +1,20 @@
 #include "cli/cli_run.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <iostream>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/console_output.h"
 #include "cli/input_list.h"
-#include "cli/qt_command_line.h"
+#include "cli/path_text.h"
 
 namespace velmora {
 
 namespace {
 
 int UsageError(const std::string& error) {
-  std::cerr << "velmora-cli: " << error << "\nTry 'velmora-cli --help'.\n";
+  WriteError("velmora-cli: " + error + "\nTry 'velmora-cli --help'.\n");
   return kExitUsage;
 }
 
@@ -25,10 +25,10 @@ int RunCommandLine(const std::vector<std::string>& arguments, const Text& servic
   CommandLine line = ParseCommandLine(arguments);
   switch (line.command) {
     case CommandLine::Command::kHelp:
-      std::cout << HelpText();
+      WriteOutput(HelpText());
       return kExitAllDone;
     case CommandLine::Command::kVersion:
-      std::cout << "velmora-cli " << version << '\n';
+      WriteOutput("velmora-cli " + version + '\n');
       return kExitAllDone;
     case CommandLine::Command::kUsageError:
       return UsageError(line.error);
@@ -40,7 +40,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, const Text& servic
   std::vector<std::string> inputs = line.inputs;
   if (!line.inputFile.empty()) {
     std::ifstream file;
-    if (line.inputFile != "-") file.open(line.inputFile);
+    if (line.inputFile != "-") file.open(PathFromUtf8(line.inputFile), std::ios::binary);
     std::istream& in = line.inputFile == "-" ? std::cin : file;
     if (!in) return UsageError("cannot read " + line.inputFile);
     for (std::string& input : ReadInputList(in)) inputs.push_back(std::move(input));
@@ -48,7 +48,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, const Text& servic
   if (inputs.empty()) return UsageError("no input in " + line.inputFile);
 
   if (line.command == CommandLine::Command::kResolve) return ResolveInputs(inputs, serviceHost);
-  return DownloadInputs(inputs, serviceHost, line.outputDir, isatty(STDOUT_FILENO) == 1);
+  return DownloadInputs(inputs, serviceHost, line.outputDir, OutputIsConsole());
 }
 
 }  // namespace velmora

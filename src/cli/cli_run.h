@@ -8,8 +8,8 @@
 
 namespace velmora {
 
-// arguments holds the program's name first, as argv does. Needs a
-// QCoreApplication and the system globals.
+// arguments holds the program's name first, as argv does, in UTF-8. Needs
+// the system globals.
 int RunCommandLine(const std::vector<std::string>& arguments, const Text& serviceHost,
                    const std::string& version);
 

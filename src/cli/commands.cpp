@@ -3,14 +3,15 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <system_error>
 
-#include "cli/curl_download.h"
+#include "cli/command_line.h"
+#include "cli/console_output.h"
 #include "cli/download_name.h"
+#include "cli/file_download.h"
+#include "cli/path_text.h"
 #include "cli/progress_line.h"
-#include "cli/qt_command_line.h"
 #include "resolve/song_resolution.h"
 #include "sys/web_address.h"
 #include "text/charset.h"
@@ -51,7 +52,7 @@ std::string OneLine(const std::string& address) {
 }
 
 void ReportFailure(const std::string& input, const std::string& reason) {
-  std::cerr << "velmora-cli: " << Shown(input) << ": " << reason << '\n' << std::flush;
+  WriteError("velmora-cli: " + Shown(input) + ": " + reason + '\n');
 }
 
 int ExitStatusOf(std::size_t done, std::size_t total) {
@@ -95,13 +96,13 @@ class ProgressDisplay {
     lastDrawn_ = now;
     double seconds = std::chrono::duration<double>(now - start_).count();
     double rate = seconds > 0 ? static_cast<double>(done - *startDone_) / seconds : 0;
-    std::cout << "\r\033[K" << ProgressLine(name_, done, total, rate) << std::flush;
+    RedrawConsoleLine(ProgressLine(name_, done, total, rate));
     drawn_ = true;
   }
 
   // Clears the line for what is printed next.
   void Clear() {
-    if (drawn_) std::cout << "\r\033[K" << std::flush;
+    if (drawn_) ClearConsoleLine();
   }
 
  private:
@@ -120,11 +121,11 @@ std::string Download(const Resolved& song, const fs::path& dir, bool progress) {
   fs::path target = dir / name;
   std::error_code error;
   if (fs::exists(fs::symlink_status(target, error))) {
-    std::cout << "skipped " << target.string() << " (already complete)\n" << std::flush;
+    WriteOutput("skipped " + PathToUtf8(target) + " (already complete)\n");
     return {};
   }
   fs::create_directories(dir, error);
-  if (error) return "cannot create " + dir.string() + ": " + error.message();
+  if (error) return "cannot create " + PathToUtf8(dir) + ": " + error.message();
 
   fs::path part = dir / PartialFileName(name);
   ProgressDisplay display(name);
@@ -133,16 +134,16 @@ std::string Download(const Resolved& song, const fs::path& dir, bool progress) {
   DownloadOutcome outcome = DownloadToFile(address, part, report);
   display.Clear();
   if (!outcome.complete && outcome.size > 0)
-    return outcome.failure + " (" + part.string() + " is kept for a rerun)";
+    return outcome.failure + " (" + PathToUtf8(part) + " is kept for a rerun)";
   if (!outcome.complete) {
     fs::remove(part, error);  // nothing worth resuming
     return outcome.failure;
   }
-  fs::rename(part, target, error);
-  if (error) return "cannot rename " + part.string() + ": " + error.message();
-  std::cout << "saved " << target.string() << " (" << outcome.size << " bytes";
-  if (outcome.resumedFrom > 0) std::cout << ", resumed at " << outcome.resumedFrom;
-  std::cout << ")\n" << std::flush;
+  if (std::string failure = MoveIntoPlace(part, target); !failure.empty()) return failure;
+  std::string saved =
+      "saved " + PathToUtf8(target) + " (" + std::to_string(outcome.size) + " bytes";
+  if (outcome.resumedFrom > 0) saved += ", resumed at " + std::to_string(outcome.resumedFrom);
+  WriteOutput(saved + ")\n");
   return {};
 }
 
@@ -156,7 +157,7 @@ int ResolveInputs(const std::vector<std::string>& inputs, const Text& serviceHos
       ReportFailure(input, song.failure);
       continue;
     }
-    std::cout << OneLine(TextToUtf8(song.address)) << '\n' << std::flush;
+    WriteOutput(OneLine(TextToUtf8(song.address)) + '\n');
     ++resolved;
   }
   return ExitStatusOf(resolved, inputs.size());
@@ -167,7 +168,8 @@ int DownloadInputs(const std::vector<std::string>& inputs, const Text& serviceHo
   std::size_t saved = 0;
   for (const std::string& input : inputs) {
     Resolved song = Resolve(input, serviceHost);
-    std::string failure = song.address.empty() ? song.failure : Download(song, outputDir, progress);
+    std::string failure =
+        song.address.empty() ? song.failure : Download(song, PathFromUtf8(outputDir), progress);
     if (failure.empty())
       ++saved;
     else

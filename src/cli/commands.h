@@ -1,7 +1,7 @@
 #pragma once
 // The two commands of velmora-cli. Addresses and saved files are reported on
 // standard output, one line each; a failed input gets one line on standard
-// error. Both return an exit status (qt_command_line.h).
+// error. Both return an exit status (command_line.h).
 
 #include <string>
 #include <vector>

@@ -23,6 +23,19 @@ std::string_view ExtensionOf(std::string_view address) {
   return dot == std::string_view::npos ? std::string_view() : segment.substr(dot + 1);
 }
 
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// CON, PRN, AUX, NUL, COM0-9 and LPT0-9, in any case: Windows opens the
+// device of that name instead of a file in the folder, whatever follows the
+// dot.
+bool IsDeviceName(std::string_view stem) {
+  std::string upper;
+  for (char c : stem) upper += Upper(c);
+  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+         upper[3] >= '0' && upper[3] <= '9';
+}
+
 }  // namespace
 
 std::string DownloadFileName(std::string_view songId, std::string_view address) {
@@ -31,6 +44,7 @@ std::string DownloadFileName(std::string_view songId, std::string_view address) 
     name += IsAsciiAlnum(c) || c == '-' || c == '_' ? c : '_';
   if (name.empty()) name = "song";
   if (name[0] == '-') name[0] = '_';  // never taken for an option where the name is passed on
+  if (IsDeviceName(name)) name.insert(0, "_");
   std::string_view extension = ExtensionOf(address);
   bool plain = !extension.empty() && extension.size() <= kMaxExtensionBytes;
   for (char c : extension) plain = plain && IsAsciiAlnum(c);

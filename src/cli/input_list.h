@@ -8,7 +8,8 @@
 namespace velmora {
 
 // Every line with blanks at either end removed (a CR of a Windows line end
-// too), skipping empty lines and those whose first character is '#'.
+// too), skipping empty lines and those whose first character is '#'. A UTF-8
+// byte order mark before the first line is dropped.
 std::vector<std::string> ReadInputList(std::istream& in);
 
 }  // namespace velmora

@@ -1,16 +1,12 @@
 // velmora-cli: song IDs or song-page links to audio addresses, or to files.
 
-#include <QCoreApplication>
-#include <string>
-#include <vector>
-
 #include "cli/cli_run.h"
+#include "cli/command_arguments.h"
 #include "sys/system_globals.h"
+#include "velmora_version.h"
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);  // the parser takes the program's name from it
-  QCoreApplication::setApplicationName("velmora-cli");
   velmora::InitSystemGlobals();
-  return velmora::RunCommandLine(std::vector<std::string>(argv, argv + argc),
-                                 velmora::Text(VELMORA_SERVICE_HOST), VELMORA_VERSION);
+  return velmora::RunCommandLine(velmora::CommandArguments(argc, argv),
+                                 velmora::Text(VELMORA_SERVICE_HOST), VELMORA_VERSION_TEXT);
 }

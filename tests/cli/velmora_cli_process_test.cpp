@@ -1,26 +1,23 @@
 // The real velmora-cli, built with its music service on a loopback port, run
 // as a child process against loopback stand-ins for the service and for the
-// server of the audio files.
+// server of the audio files. The same cases run on Linux and, for
+// velmora-cli.exe, under Wine.
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <chrono>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "loopback_server.h"
+#include "program_run.h"
 #include "range_file_server.h"
+#include "service_stand_in.h"
 
 namespace velmora {
 namespace {
@@ -29,143 +26,64 @@ namespace fs = std::filesystem;
 using test::Connection;
 using test::HttpRequest;
 using test::LoopbackServer;
+using test::ProgramRun;
 
-constexpr int kServicePort = 39527;  // the test build's music service
 constexpr int kRunBoundMs = 60000;
 
-struct CliRun {
-  int status = -1;  // the exit status; -1 when it did not exit in time
-  std::string out, err;
-};
-
-QProcessEnvironment Environment() {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* proxy :
-       {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
-    env.remove(proxy);
-  return env;
+ProgramRun RunCli(const std::vector<std::string>& args, const std::string& input = "") {
+  return test::RunProgram(test::HostPath(VELMORA_CLI_EXE), args, input, kRunBoundMs);
 }
 
-// Runs the program with its output on pipes.
-CliRun RunCli(const QStringList& args, const std::string& input = "") {
-  QProcess cli;
-  cli.setProcessEnvironment(Environment());
-  cli.start(VELMORA_CLI_EXE, args);
-  CliRun run;
-  if (!cli.waitForStarted(10000)) return run;
-  cli.write(input.data(), static_cast<qint64>(input.size()));
-  cli.closeWriteChannel();
-  if (cli.waitForFinished(kRunBoundMs) && cli.exitStatus() == QProcess::NormalExit)
-    run.status = cli.exitCode();
-  else
-    cli.kill();
-  cli.waitForFinished(5000);
-  run.out = cli.readAllStandardOutput().toStdString();
-  run.err = cli.readAllStandardError().toStdString();
-  return run;
+// A path as the program takes and prints it: UTF-8.
+std::string Utf8(const fs::path& path) {
+  std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
 }
 
-// Runs the program on a pseudo-terminal: all it writes, and its exit status.
-CliRun RunCliOnTerminal(const std::vector<std::string>& args) {
-  std::vector<char*> argv{const_cast<char*>(VELMORA_CLI_EXE)};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  CliRun run;
-  int terminal = -1;
-  pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (child < 0) return run;
-  if (child == 0) {
-    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
-      unsetenv(proxy);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRunBoundMs);
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now());
-    pollfd ready{terminal, POLLIN, 0};
-    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
-    char buffer[4096];
-    ssize_t got = read(terminal, buffer, sizeof buffer);
-    if (got <= 0) break;  // EIO once the child has gone
-    run.out.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(terminal);
-  if (std::chrono::steady_clock::now() >= end) kill(child, SIGKILL);
-  int status = 0;
-  if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  return run;
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string ReadFile(const fs::path& path) { return test::ReadFileBytes(path.string()); }
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
-// The music service: each song ID has its answer; any other ID is refused
-// with the service's own message.
-class ServiceStandIn {
- public:
-  ServiceStandIn()
-      : server_(
-            [this](const HttpRequest& request, Connection& c) {
-              std::string answer = R"({"success":false,"message":"CSRF Token Not Found!"})";
-              {
-                std::lock_guard<std::mutex> lock(mutex_);
-                std::size_t mid = request.line.find("mid=");
-                std::string id =
-                    request.line.substr(mid + 4, request.line.find("&type=") - mid - 4);
-                ids_.push_back(id);
-                if (auto found = answers_.find(id); found != answers_.end()) answer = found->second;
-              }
-              if (answer == "cut") {
-                c.Send("HTTP/1.1 200 OK\r\nContent-Length: 90\r\n\r\n{\"url\":\"http://x");
-                return;
-              }
-              c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(answer.size()) +
-                     "\r\n\r\n" + answer);
-            },
-            kServicePort) {}
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
-  void Answer(const std::string& id, const std::string& answer) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    answers_[id] = answer;
-  }
-  void Address(const std::string& id, const std::string& address) {
-    Answer(id, R"({"code":200,"msg":"success","data":{"url":")" + address + R"("}})");
-  }
-  std::vector<std::string> Ids() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return ids_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::map<std::string, std::string> answers_;
-  std::vector<std::string> ids_;
-  LoopbackServer server_;  // last: it stops before what its handler uses goes
-};
+std::string Pattern(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  return bytes;
+}
 
 class VelmoraCliTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
-            ("velmora_cli_test_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("velmora_cli_test_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  // Every file under root_, relative to it.
+  // Every file under root_, relative to it, in UTF-8 with '/' between folders.
   std::vector<std::string> FilesUnderRoot() const {
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root_))
-      if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), root_).string());
+      if (!entry.is_directory())
+        files.push_back(Utf8(fs::relative(entry.path(), root_).generic_u8string()));
     std::sort(files.begin(), files.end());
     return files;
   }
 
   fs::path root_;
-  ServiceStandIn service_;
+  test::ServiceStandIn service_;
 };
 
 TEST_F(VelmoraCliTest, ResolveCases) {
@@ -173,11 +91,17 @@ TEST_F(VelmoraCliTest, ResolveCases) {
   service_.Address("2", "http://music.example/2.flac");
   service_.Answer("713", "cut");
   service_.Answer("nl", "{\"url\":\"http://x/a\nb\x1b[2J\"}");
-  std::ofstream(root_ / "list") << "# my songs\n\n  1  \r\n\t# not this\n2\n";
-  std::string list = (root_ / "list").string();
+  // As an editor on Windows saves it: a byte order mark and CR LF line ends.
+  WriteFile(root_ / "list", "\xEF\xBB\xBF# my songs\r\n\r\n  1  \r\n\t# not this\r\n2\r\n");
+  // A Chinese name reaches the program whole (UTF-16 on Windows).
+  std::string chineseList = Utf8(root_) + "/\xE6\xAD\x8C\xE5\x8D\x95.txt";  // 歌单.txt
+  WriteFile(PathOf(chineseList),
+            "\xEF\xBB\xBF"
+            "2\r\n");
+  std::string list = Utf8(root_ / "list");
   struct Case {
     const char* what;
-    QStringList args;
+    std::vector<std::string> args;
     std::string input, out, err;
     int status;
   } cases[] = {
@@ -197,25 +121,34 @@ TEST_F(VelmoraCliTest, ResolveCases) {
        "velmora-cli: : empty input\n",
        2},
       {"an address stays on one line", {"resolve", "nl"}, "", "http://x/a%0Ab%1B[2J\n", "", 0},
-      {"-a after the arguments, comments and blanks skipped",
-       {"resolve", "2", "-a", QString::fromStdString(list)},
+      {"-a after the arguments: mark, CR LF, comments and blanks skipped",
+       {"resolve", "2", "-a", list},
        "",
        "http://music.example/2.flac\nhttp://music.example/1.mp3\nhttp://music.example/2.flac\n",
        "",
        0},
+      {"-a with a Chinese file name",
+       {"resolve", "-a", chineseList},
+       "",
+       "http://music.example/2.flac\n",
+       "",
+       0},
       {"-a - reads standard input",
        {"resolve", "-a", "-"},
-       "#x\n1\n\nbad\n",
+       "\xEF\xBB\xBF"
+       "1\r\n#x\r\n\r\nbad\r\n",
        "http://music.example/1.mp3\n",
        "velmora-cli: bad: CSRF Token Not Found!\n",
        1},
       {"no input", {"resolve", "-a", "-"}, "# only a comment\n", "", "", 64},
-      {"an unreadable list", {"resolve", "-a", "/nonexistent/list"}, "", "", "", 64},
+      {"an unreadable list", {"resolve", "-a", Utf8(root_ / "missing")}, "", "", "", 64},
       {"an unknown option", {"resolve", "--bogus", "1"}, "", "", "", 64},
       {"an unknown command", {"fetch", "1"}, "", "", "", 64},
+      {"no command", {}, "", "", "", 64},
+      {"-o with resolve", {"resolve", "1", "-o", "x"}, "", "", "", 64},
   };
   for (const auto& c : cases) {
-    CliRun run = RunCli(c.args, c.input);
+    ProgramRun run = RunCli(c.args, c.input);
     EXPECT_EQ(run.status, c.status) << c.what;
     EXPECT_EQ(run.out, c.out) << c.what;
     if (c.status == 64)
@@ -232,20 +165,15 @@ TEST_F(VelmoraCliTest, ResolveCases) {
 }
 
 TEST_F(VelmoraCliTest, HelpAndVersion) {
-  CliRun help = RunCli({"--help"});
+  ProgramRun help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* part : {"resolve INPUT...", "download INPUT... [-o DIR]", "-a <FILE>",
-                           "  0   every input", "  1   some", "  2   every input failed", "  64  "})
+  for (const char* part :
+       {"resolve INPUT...", "download INPUT... [-o DIR]", "-a <FILE>", "-o <DIR>", "--version",
+        "  0   every input", "  1   some", "  2   every input failed", "  64  "})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
-  CliRun version = RunCli({"--version"});
+  ProgramRun version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "velmora-cli " VELMORA_VERSION "\n");
-}
-
-std::string Pattern(std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
-  return bytes;
 }
 
 // Saved in full, cut short and resumed with a Range request, then skipped.
@@ -269,55 +197,87 @@ TEST_F(VelmoraCliTest, DownloadResumesAPartialFileAndSkipsACompleteOne) {
   });
   service_.Address("42", server.Url("/a/song.mp3"));
   fs::path dir = root_ / "out";
-  QStringList args{"download", "42", "-o", QString::fromStdString(dir.string())};
+  std::vector<std::string> args{"download", "42", "-o", Utf8(dir)};
 
-  CliRun cut = RunCli(args);
+  ProgramRun cut = RunCli(args);
   EXPECT_EQ(cut.status, 2);
   EXPECT_EQ(cut.out, "");
   EXPECT_NE(cut.err.find("velmora-cli: 42: "), std::string::npos) << cut.err;
+  EXPECT_NE(cut.err.find("42.mp3.part is kept for a rerun"), std::string::npos) << cut.err;
   EXPECT_EQ(FilesUnderRoot(), std::vector<std::string>{"out/42.mp3.part"});
-  EXPECT_EQ(ReadFile(dir / "42.mp3.part"), song.substr(0, cutAt));
+  EXPECT_TRUE(ReadFile(dir / "42.mp3.part") == song.substr(0, cutAt));
 
-  CliRun resumed = RunCli(args);
+  ProgramRun resumed = RunCli(args);
   EXPECT_EQ(resumed.status, 0) << resumed.err;
-  EXPECT_EQ(resumed.out,
-            "saved " + (dir / "42.mp3").string() + " (300000 bytes, resumed at 120000)\n");
+  EXPECT_EQ(resumed.out, "saved " + Utf8(dir / "42.mp3") + " (300000 bytes, resumed at 120000)\n");
   ASSERT_EQ(server.RequestCount(), 2);
   EXPECT_EQ(server.Requests()[1].Header("Range"), "bytes=120000-");
   EXPECT_EQ(FilesUnderRoot(), std::vector<std::string>{"out/42.mp3"});
   EXPECT_TRUE(ReadFile(dir / "42.mp3") == song);
 
-  CliRun skipped = RunCli(args);
+  ProgramRun skipped = RunCli(args);
   EXPECT_EQ(skipped.status, 0);
-  EXPECT_EQ(skipped.out, "skipped " + (dir / "42.mp3").string() + " (already complete)\n");
+  EXPECT_EQ(skipped.out, "skipped " + Utf8(dir / "42.mp3") + " (already complete)\n");
   EXPECT_EQ(server.RequestCount(), 2);
 }
 
-// A partial file whose server will not resume starts afresh; one that already
-// holds everything (a run stopped before its rename) is only renamed.
-TEST_F(VelmoraCliTest, DownloadRecoversFromWhatTheServerDoesWithARange) {
+// What the server does with a Range: a partial file whose server ignores it
+// starts afresh; one that already holds everything (a run stopped before its
+// rename) gets 416 and is only renamed; a 416 for a part that is not the
+// file is a failure that keeps the part.
+TEST_F(VelmoraCliTest, DownloadFollowsWhatTheServerDoesWithARange) {
   const std::string song = Pattern(50000);
   LoopbackServer ranges(test::ServeFiles({{"/s.m4a", {"audio/mp4", song}}}));
   LoopbackServer wholeOnly(LoopbackServer::Reply(song));
   struct Case {
     const char* what;
     const LoopbackServer& server;
-    std::string part, out;
+    std::string part;
+    int status;
+    std::string out, err;
+    std::vector<std::string> files;
   } cases[] = {
-      {"whole file instead of a range", wholeOnly, "stale bytes", " (50000 bytes)\n"},
-      {"part already complete", ranges, song, " (50000 bytes, resumed at 50000)\n"},
+      {"the whole file instead of a range",
+       wholeOnly,
+       "stale bytes",
+       0,
+       " (50000 bytes)\n",
+       "",
+       {"out/7.m4a"}},
+      {"a 416 for a part already complete",
+       ranges,
+       song,
+       0,
+       " (50000 bytes, resumed at 50000)\n",
+       "",
+       {"out/7.m4a"}},
+      {"a 416 for a part longer than the file",
+       ranges,
+       song + "x",
+       2,
+       "",
+       "velmora-cli: 7: the server answered 416",
+       {"out/7.m4a.part"}},
   };
   for (const auto& c : cases) {
     fs::path dir = root_ / "out";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "7.m4a.part", std::ios::binary) << c.part;
+    WriteFile(dir / "7.m4a.part", c.part);
     service_.Address("7", c.server.Url("/s.m4a"));
-    CliRun run = RunCli({"download", "7", "-o", QString::fromStdString(dir.string())});
-    EXPECT_EQ(run.status, 0) << c.what << run.err;
-    EXPECT_EQ(run.out, "saved " + (dir / "7.m4a").string() + c.out) << c.what;
-    EXPECT_TRUE(ReadFile(dir / "7.m4a") == song) << c.what;
-    EXPECT_EQ(FilesUnderRoot(), std::vector<std::string>{"out/7.m4a"}) << c.what;
+    int before = c.server.RequestCount();
+    ProgramRun run = RunCli({"download", "7", "-o", Utf8(dir)});
+    EXPECT_EQ(run.status, c.status) << c.what << run.err;
+    EXPECT_EQ(run.out, c.out.empty() ? "" : "saved " + Utf8(dir / "7.m4a") + c.out) << c.what;
+    EXPECT_TRUE(run.err.starts_with(c.err)) << c.what << run.err;
+    EXPECT_EQ(FilesUnderRoot(), c.files) << c.what;
+    if (c.status == 0) {
+      EXPECT_TRUE(ReadFile(dir / "7.m4a") == song) << c.what;
+    }
+    ASSERT_EQ(c.server.RequestCount(), before + 1) << c.what;
+    EXPECT_EQ(c.server.Requests().back().Header("Range"),
+              "bytes=" + std::to_string(c.part.size()) + "-")
+        << c.what;
   }
 }
 
@@ -335,6 +295,8 @@ TEST_F(VelmoraCliTest, HostileNamesStayInsideTheOutputFolder) {
     std::string input, address, name;
   } cases[] = {
       {"a climbing song ID", "../../x", base + "/a.mp3", "______x.mp3"},
+      {"a drive in the song ID", "C:x", base + "/a.mp3", "C_x.mp3"},
+      {"a device name as song ID", "NUL", base + "/a.mp3", "_NUL.mp3"},
       {"a link's ID with a query", "https://www.kuwo.cn/play_detail/9?a=/..", base + "/a.mp3",
        "9_a____.mp3"},
       {"encoded slashes in the extension", "5", base + "/a/..%2F..%2Fpwned.m%2Fp3", "5"},
@@ -348,57 +310,60 @@ TEST_F(VelmoraCliTest, HostileNamesStayInsideTheOutputFolder) {
     fs::remove_all(dir);
     service_.Address(c.input.find("play_detail/") == std::string::npos ? c.input : "9?a=/..",
                      c.address);
-    CliRun run = RunCli({"download", "-o", QString::fromStdString(dir.string()), "--",
-                         QString::fromStdString(c.input)});
+    ProgramRun run = RunCli({"download", "-o", Utf8(dir), "--", c.input});
     EXPECT_EQ(run.status, 0) << c.what << run.err;
     EXPECT_EQ(FilesUnderRoot(), std::vector<std::string>{"out/" + c.name}) << c.what;
   }
   // Only http and https addresses are fetched.
   service_.Address("f", "file:///etc/passwd");
-  CliRun run = RunCli({"download", "f", "-o", QString::fromStdString((root_ / "out").string())});
+  ProgramRun run = RunCli({"download", "f", "-o", Utf8(root_ / "out")});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "velmora-cli: f: not an http or https address: file:///etc/passwd\n");
 }
 
+// Redirects are followed to http addresses, never to another scheme; the
+// name still comes from the resolved address.
+TEST_F(VelmoraCliTest, DownloadFollowsRedirectsToHttpOnly) {
+  LoopbackServer files(test::ServeFiles({{"/real.flac", {"audio/flac", "flac"}}}));
+  std::string target = files.Url("/real.flac");
+  LoopbackServer redirects([&](const HttpRequest& request, Connection& c) {
+    std::string to =
+        request.line.find("/file") != std::string::npos ? "file:///etc/passwd" : target;
+    c.Send("HTTP/1.1 302 Found\r\nLocation: " + to +
+           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  });
+  service_.Address("11", redirects.Url("/http.mp3"));
+  service_.Address("12", redirects.Url("/file.mp3"));
+  fs::path dir = root_ / "out";
+  ProgramRun run = RunCli({"download", "11", "12", "-o", Utf8(dir)});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "saved " + Utf8(dir / "11.mp3") + " (4 bytes)\n");
+  EXPECT_TRUE(run.err.starts_with("velmora-cli: 12: ")) << run.err;
+  EXPECT_EQ(FilesUnderRoot(), std::vector<std::string>{"out/11.mp3"});
+  EXPECT_EQ(ReadFile(dir / "11.mp3"), "flac");
+}
+
 // A failed input gets its line on standard error and the next one still
-// downloads; a refused transfer leaves no file behind.
+// downloads; a refused transfer leaves no file behind. Redirected, only
+// plain lines come out, and a Chinese folder name comes through whole.
 TEST_F(VelmoraCliTest, DownloadReportsEachFailureAndGoesOn) {
-  LoopbackServer server(test::ServeFiles({{"/9.mp3", {"audio/mpeg", "nine"}}}));
+  const std::string song = Pattern(2000000);
+  LoopbackServer server(
+      test::ServeFiles({{"/9.mp3", {"audio/mpeg", "nine"}}, {"/p.mp3", {"audio/mpeg", song}}}));
   service_.Address("8", server.Url("/missing.mp3"));
   service_.Address("9", server.Url("/9.mp3"));
-  fs::path dir = root_ / "out";
-  CliRun run = RunCli({"download", "8", "9", "bad", "-o", QString::fromStdString(dir.string())});
+  service_.Address("3", server.Url("/p.mp3"));
+  fs::path dir = PathOf(Utf8(root_) + "/\xE6\xAD\x8C\xE6\x9B\xB2");  // 歌曲
+  ProgramRun run = RunCli({"download", "8", "9", "bad", "3", "-o", Utf8(dir)});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "saved " + (dir / "9.mp3").string() + " (4 bytes)\n");
+  EXPECT_EQ(run.out, "saved " + Utf8(dir / "9.mp3") + " (4 bytes)\nsaved " + Utf8(dir / "3.mp3") +
+                         " (2000000 bytes)\n");
   EXPECT_EQ(run.err,
             "velmora-cli: 8: the server answered 404\n"
             "velmora-cli: bad: CSRF Token Not Found!\n");
-  EXPECT_EQ(FilesUnderRoot(), std::vector<std::string>{"out/9.mp3"});
-}
-
-// On a terminal the line of a running download is redrawn in place; piped,
-// only plain lines come out.
-TEST_F(VelmoraCliTest, ProgressShowsOnATerminalOnly) {
-  const std::string song = Pattern(2000000);
-  LoopbackServer server(test::ServeFiles({{"/p.mp3", {"audio/mpeg", song}}}));
-  service_.Address("3", server.Url("/p.mp3"));
-  fs::path piped = root_ / "piped", terminal = root_ / "terminal";
-
-  CliRun plain = RunCli({"download", "3", "-o", QString::fromStdString(piped.string())});
-  EXPECT_EQ(plain.status, 0);
-  EXPECT_EQ(plain.out, "saved " + (piped / "3.mp3").string() + " (2000000 bytes)\n");
-
-  CliRun shown = RunCliOnTerminal({"download", "3", "-o", terminal.string()});
-  EXPECT_EQ(shown.status, 0);
-  // The progress line: name, bytes of the total, rate and time left.
-  EXPECT_NE(shown.out.find("\r\033[K3.mp3  "), std::string::npos) << shown.out;
-  EXPECT_NE(shown.out.find(" / 1.9 MiB  "), std::string::npos) << shown.out;
-  EXPECT_NE(shown.out.find(" left"), std::string::npos) << shown.out;
-  // Then the same final line as piped (the terminal turns \n into \r\n).
-  EXPECT_TRUE(shown.out.ends_with("\r\033[Ksaved " + (terminal / "3.mp3").string() +
-                                  " (2000000 bytes)\r\n"))
-      << shown.out;
-  EXPECT_TRUE(ReadFile(terminal / "3.mp3") == song);
+  EXPECT_EQ(FilesUnderRoot(), (std::vector<std::string>{"\xE6\xAD\x8C\xE6\x9B\xB2/3.mp3",
+                                                        "\xE6\xAD\x8C\xE6\x9B\xB2/9.mp3"}));
+  EXPECT_TRUE(ReadFile(dir / "3.mp3") == song);
 }
 
 }  // namespace

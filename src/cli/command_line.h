@@ -1,5 +1,6 @@
 #pragma once
-// What the command line asks for, read with Qt's QCommandLineParser.
+// What the command line asks for, read with CLI11: one definition of the
+// command line for both platforms.
 
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ struct CommandLine {
   std::string error;                // for kUsageError
 };
 
-// Needs a QCoreApplication (for the program's name in the help text).
+// arguments holds the program's name first, as argv does, all in UTF-8.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The --help text, with the commands and the exit statuses.

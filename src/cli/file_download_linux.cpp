@@ -1,14 +1,15 @@
-#include "cli/curl_download.h"
-
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "cli/file_download.h"
+#include "cli/resume_decision.h"
 #include "sys/curl_handles.h"
 
 namespace velmora {
@@ -40,37 +41,14 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// The first and total byte numbers of "bytes a-b/total" or "bytes */total";
-// -1 for what is missing or not a number.
-struct ContentRange {
-  std::int64_t first = -1;
-  std::int64_t total = -1;
-};
-
-std::int64_t NumberAt(std::string_view text, std::size_t at) {
-  std::int64_t value = 0;
-  std::size_t end = at;
-  for (; end < text.size() && text[end] >= '0' && text[end] <= '9' && end - at < 18; ++end)
-    value = value * 10 + (text[end] - '0');
-  return end == at ? -1 : value;
-}
-
-ContentRange ParseContentRange(std::string_view value) {
-  ContentRange range;
-  if (!StartsWithNoCase(value, "bytes ")) return range;
-  range.first = NumberAt(value, 6);
-  if (std::size_t slash = value.find('/'); slash != std::string_view::npos)
-    range.total = NumberAt(value, slash + 1);
-  return range;
-}
-
 struct Transfer {
   CURL* curl = nullptr;
   int fd = -1;
   std::int64_t kept = 0;  // bytes of an earlier run the file starts with
-  enum class State { kWaiting, kWriting, kAlreadyComplete, kRefused } state = State::kWaiting;
+  bool decided = false;
+  ResumeDecision decision;
   std::string contentRange;  // of the latest response
-  std::string failure;
+  std::string failure;       // a local failure, such as a full disk
   const DownloadProgress* progress = nullptr;
 };
 
@@ -82,20 +60,15 @@ long StatusOf(CURL* curl) {
 
 // Decides from the final response what its body is for.
 void Begin(Transfer& t) {
-  long status = StatusOf(t.curl);
-  ContentRange range = ParseContentRange(t.contentRange);
-  if (status == 206 && range.first == t.kept) {
-    t.state = Transfer::State::kWriting;
-  } else if (status == 200) {  // the whole file: an earlier part is worth nothing
-    t.kept = 0;
-    t.state = ftruncate(t.fd, 0) == 0 ? Transfer::State::kWriting : Transfer::State::kRefused;
-    if (t.state == Transfer::State::kRefused) t.failure = std::strerror(errno);
-  } else if (status == 416 && t.kept > 0 && range.total == t.kept) {
-    t.state = Transfer::State::kAlreadyComplete;  // the part already holds everything
-  } else {
-    t.state = Transfer::State::kRefused;
-    t.failure = status == 206 ? "the server resumed at the wrong place"
-                              : "the server answered " + std::to_string(status);
+  curl_off_t length = -1;
+  curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  t.decided = true;
+  t.decision = DecideResume(static_cast<int>(StatusOf(t.curl)), t.contentRange, length, t.kept);
+  if (t.decision.action != ResumeDecision::Action::kRestart) return;
+  t.kept = 0;
+  if (ftruncate(t.fd, 0) != 0) {
+    t.decision.action = ResumeDecision::Action::kRefuse;
+    t.failure = std::strerror(errno);
   }
 }
 
@@ -115,9 +88,10 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto& t = *static_cast<Transfer*>(user);
-  if (t.state == Transfer::State::kWaiting) Begin(t);
-  if (t.state == Transfer::State::kAlreadyComplete) return size * count;  // the refusal's page
-  if (t.state != Transfer::State::kWriting) return 0;
+  if (!t.decided) Begin(t);
+  using Action = ResumeDecision::Action;
+  if (t.decision.action == Action::kAlreadyComplete) return size * count;  // the refusal's page
+  if (t.decision.action == Action::kRefuse) return 0;
   for (std::size_t done = 0; done < size * count;) {
     ssize_t written = write(t.fd, data + done, size * count - done);
     if (written < 0 && errno == EINTR) continue;
@@ -132,8 +106,10 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 
 int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
   auto& t = *static_cast<Transfer*>(user);
-  if (t.state == Transfer::State::kWriting && *t.progress)
-    (*t.progress)(t.kept + now, total > 0 ? t.kept + total : -1);
+  using Action = ResumeDecision::Action;
+  bool writing =
+      t.decided && (t.decision.action == Action::kAppend || t.decision.action == Action::kRestart);
+  if (writing && *t.progress) (*t.progress)(t.kept + now, total > 0 ? t.kept + total : -1);
   return 0;
 }
 
@@ -185,25 +161,25 @@ DownloadOutcome DownloadToFile(const std::string& address, const std::filesystem
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
   CURLcode result = curl_easy_perform(c);
-  if (result == CURLE_OK && t.state == Transfer::State::kWaiting) Begin(t);  // an empty body
+  if (result == CURLE_OK && !t.decided) Begin(t);  // an empty body
   outcome.resumedFrom = t.kept;
   outcome.size = FileSize(file.get());
-  if (result != CURLE_OK || t.state == Transfer::State::kRefused) {
-    outcome.failure = !t.failure.empty() ? t.failure : curl_easy_strerror(result);
+  if (result != CURLE_OK || t.decision.action == ResumeDecision::Action::kRefuse) {
+    outcome.failure = !t.failure.empty()            ? t.failure
+                      : !t.decision.failure.empty() ? t.decision.failure
+                                                    : curl_easy_strerror(result);
     return outcome;
   }
-  if (t.state == Transfer::State::kAlreadyComplete) {
-    outcome.complete = true;
-    return outcome;
-  }
-  curl_off_t length = -1;
-  curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-  std::int64_t total = ParseContentRange(t.contentRange).total;
-  if (StatusOf(c) == 200) total = length;
-  outcome.complete = total < 0 || outcome.size == total;
+  outcome.complete = DownloadComplete(t.decision, outcome.size);
   if (!outcome.complete) outcome.failure = "the file ended short of its announced length";
-  if (progress) progress(outcome.size, total);
+  if (progress) progress(outcome.size, t.decision.expectedSize);
   return outcome;
+}
+
+std::string MoveIntoPlace(const std::filesystem::path& partPath,
+                          const std::filesystem::path& target) {
+  if (std::rename(partPath.c_str(), target.c_str()) == 0) return {};
+  return "cannot rename " + partPath.string() + ": " + std::strerror(errno);
 }
 
 }  // namespace velmora

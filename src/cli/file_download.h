@@ -1,6 +1,7 @@
 #pragma once
-// One audio file fetched with libcurl straight into a file on disk: memory
-// stays flat whatever the size.
+// One audio file fetched straight into a file on disk, with libcurl on Linux
+// (file_download_linux.cpp) and WinHTTP on Windows (file_download_win.cpp):
+// memory stays flat whatever the size.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,11 +23,15 @@ struct DownloadOutcome {
 
 // Fetches an http:// or https:// address (redirects to those only) into
 // partPath. A partPath left by an earlier run is resumed with a Range
-// request; a server that sends the whole file instead starts it afresh.
+// request; what the answer means for it is DecideResume's (resume_decision.h).
 // Complete means the transfer ended cleanly with the length the server
 // announced (a length it did not announce is taken on trust); a partial file
 // is kept for the next run.
 DownloadOutcome DownloadToFile(const std::string& address, const std::filesystem::path& partPath,
                                const DownloadProgress& progress);
+
+// Renames a complete partPath to target; the failure, or empty.
+std::string MoveIntoPlace(const std::filesystem::path& partPath,
+                          const std::filesystem::path& target);
 
 }  // namespace velmora

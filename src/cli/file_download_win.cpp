@@ -1,0 +1,232 @@
+#include <windows.h>
+#include <winhttp.h>
+
+#include <array>
+#include <optional>
+
+#include "cli/file_download.h"
+#include "cli/path_text.h"
+#include "cli/resume_decision.h"
+#include "cli/win32_utf8.h"
+#include "http/winhttp_api.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 30000;
+constexpr int kStallMs = 30000;  // no byte for this long ends the transfer
+constexpr DWORD kMaxRedirects = 10;
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+std::string ErrorText(const char* what, DWORD code) {
+  return std::string(what) + " (Windows error " + std::to_string(code) + ")";
+}
+
+// Bytes of 0x80 and above percent-encoded: WinHTTP takes the address as
+// UTF-16 and would send them in a code page of its own choosing.
+std::wstring WireAddress(const std::string& utf8) {
+  std::string ascii;
+  for (unsigned char c : utf8) {
+    if (c < 0x80) {
+      ascii += static_cast<char>(c);
+      continue;
+    }
+    static const char kHex[] = "0123456789ABCDEF";
+    ascii += '%';
+    ascii += kHex[c >> 4];
+    ascii += kHex[c & 0xF];
+  }
+  return std::wstring(ascii.begin(), ascii.end());
+}
+
+struct Target {
+  bool secure = false;
+  std::wstring host;
+  INTERNET_PORT port = 0;
+  std::wstring objectName;  // path and query, "/" when there is no path
+};
+
+std::optional<Target> CrackAddress(const WinHttpApi& api, const std::wstring& address) {
+  // Pointers into the address rather than buffers of our own: with a path
+  // buffer but none for the extra info, Wine moves the query into the extra
+  // info and loses it.
+  URL_COMPONENTS parts{};
+  parts.dwStructSize = sizeof parts;
+  parts.dwSchemeLength = parts.dwHostNameLength = static_cast<DWORD>(-1);
+  parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+  if (address.empty() || !api.CrackUrl(address.c_str(), 0, 0, &parts)) return std::nullopt;
+  if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)
+    return std::nullopt;
+  Target target;
+  target.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+  target.port = parts.nPort;
+  std::wstring_view host(parts.lpszHostName, parts.lpszHostName ? parts.dwHostNameLength : 0);
+  target.host = host.substr(0, host.find_first_of(L"?#"));  // Wine leaves a bare query there
+  if (target.host.empty()) return std::nullopt;
+  target.objectName = L"/";
+  if (parts.lpszUrlPath && parts.dwUrlPathLength >= 1) {
+    target.objectName.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
+    if (parts.lpszExtraInfo) target.objectName.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+  }
+  target.objectName = target.objectName.substr(0, target.objectName.find(L'#'));
+  return target;
+}
+
+// A header of the final answer as text; empty when it has none.
+std::string HeaderOf(const WinHttpApi& api, HINTERNET request, DWORD query) {
+  std::array<wchar_t, 256> value{};
+  DWORD size = sizeof value - sizeof(wchar_t);
+  if (!api.QueryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &size,
+                        WINHTTP_NO_HEADER_INDEX))
+    return {};
+  return WideToUtf8(std::wstring_view(value.data(), size / sizeof(wchar_t)));
+}
+
+std::int64_t NumberHeader(const std::string& value) {
+  if (value.empty() || value.size() > 18) return -1;
+  std::int64_t number = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return -1;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+std::int64_t FileSize(HANDLE file) {
+  LARGE_INTEGER size{};
+  return GetFileSizeEx(file, &size) ? size.QuadPart : -1;
+}
+
+bool WriteAll(HANDLE file, const char* data, DWORD size) {
+  while (size > 0) {
+    DWORD written = 0;
+    if (!WriteFile(file, data, size, &written, nullptr) || written == 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+// The transfer itself, once the file is open; the failure, or empty when it
+// ended cleanly. decision and kept tell what became of the file.
+std::string Transfer(const std::string& address, HANDLE file, std::int64_t& kept,
+                     ResumeDecision& decision, const DownloadProgress& progress) {
+  const WinHttpApi* found = WinHttp();
+  if (!found || !found->CheckPlatform()) return "WinHTTP cannot be used";
+  const WinHttpApi& api = *found;
+  std::optional<Target> target = CrackAddress(api, WireAddress(address));
+  if (!target) return "not an http or https address";
+
+  WinHttpHandle session(api, api.Open(L"velmora-cli", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                      WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  if (!session) return ErrorText("cannot open a WinHTTP session", GetLastError());
+  api.SetTimeouts(session.get(), kConnectTimeoutMs, kConnectTimeoutMs, kStallMs, kStallMs);
+  WinHttpHandle connection(api, api.Connect(session.get(), target->host.c_str(), target->port, 0));
+  if (!connection) return ErrorText("cannot connect", GetLastError());
+  WinHttpHandle request(
+      api, api.OpenRequest(connection.get(), L"GET", target->objectName.c_str(), nullptr,
+                           WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                           target->secure ? WINHTTP_FLAG_SECURE : 0));
+  if (!request) return ErrorText("cannot make the request", GetLastError());
+  HINTERNET handle = request.get();
+  // WinHTTP follows redirects to http and https only; as with libcurl, from
+  // https to http too.
+  DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS, redirects = kMaxRedirects;
+  DWORD receive = kStallMs;
+  api.SetOption(handle, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
+  api.SetOption(handle, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof redirects);
+  api.SetOption(handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &receive, sizeof receive);
+  DWORD noCookies = WINHTTP_DISABLE_COOKIES;
+  api.SetOption(handle, WINHTTP_OPTION_DISABLE_FEATURE, &noCookies, sizeof noCookies);
+  if (kept > 0) {
+    std::wstring range = L"Range: bytes=" + std::to_wstring(kept) + L"-";
+    if (!api.AddRequestHeaders(handle, range.c_str(), static_cast<DWORD>(range.size()),
+                               WINHTTP_ADDREQ_FLAG_ADD))
+      return ErrorText("cannot ask for a range", GetLastError());
+  }
+  if (!api.SendRequest(handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
+                       0) ||
+      !api.ReceiveResponse(handle, nullptr))
+    return ErrorText("no answer", GetLastError());
+
+  int status = static_cast<int>(NumberHeader(HeaderOf(api, handle, WINHTTP_QUERY_STATUS_CODE)));
+  decision = DecideResume(status, HeaderOf(api, handle, WINHTTP_QUERY_CONTENT_RANGE),
+                          NumberHeader(HeaderOf(api, handle, WINHTTP_QUERY_CONTENT_LENGTH)), kept);
+  using Action = ResumeDecision::Action;
+  if (decision.action == Action::kRefuse) return decision.failure;
+  if (decision.action == Action::kAlreadyComplete) return {};  // the refusal's page is not read
+  if (decision.action == Action::kRestart) {
+    kept = 0;
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file))
+      return ErrorText("cannot empty the partial file", GetLastError());
+  }
+
+  // One block at a time straight to the file: memory stays flat.
+  std::string block(kBlockBytes, '\0');
+  std::int64_t done = kept;
+  for (;;) {
+    DWORD got = 0;
+    if (!api.ReadData(handle, block.data(), static_cast<DWORD>(block.size()), &got))
+      return ErrorText("the transfer broke off", GetLastError());
+    if (got == 0) return {};
+    if (!WriteAll(file, block.data(), got)) return ErrorText("cannot write", GetLastError());
+    done += got;
+    if (progress) progress(done, decision.expectedSize);
+  }
+}
+
+}  // namespace
+
+DownloadOutcome DownloadToFile(const std::string& address, const std::filesystem::path& partPath,
+                               const DownloadProgress& progress) {
+  DownloadOutcome outcome;
+  // Appending, and never through a link placed where the partial file goes.
+  FileHandle file(CreateFileW(partPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                              nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    outcome.failure = ErrorText(("cannot open " + PathToUtf8(partPath)).c_str(), GetLastError());
+    return outcome;
+  }
+  std::int64_t kept = FileSize(file.get());
+  LARGE_INTEGER end{};
+  if (kept < 0 || !SetFilePointerEx(file.get(), end, nullptr, FILE_END)) {
+    outcome.failure = ErrorText(("cannot open " + PathToUtf8(partPath)).c_str(), GetLastError());
+    return outcome;
+  }
+  ResumeDecision decision;
+  outcome.failure = Transfer(address, file.get(), kept, decision, progress);
+  outcome.resumedFrom = kept;
+  outcome.size = FileSize(file.get());
+  if (!outcome.failure.empty()) return outcome;
+  outcome.complete = DownloadComplete(decision, outcome.size);
+  if (!outcome.complete) outcome.failure = "the file ended short of its announced length";
+  if (progress) progress(outcome.size, decision.expectedSize);
+  return outcome;
+}
+
+std::string MoveIntoPlace(const std::filesystem::path& partPath,
+                          const std::filesystem::path& target) {
+  if (MoveFileExW(partPath.c_str(), target.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return {};
+  return ErrorText(("cannot rename " + PathToUtf8(partPath)).c_str(), GetLastError());
+}
+
+}  // namespace velmora

@@ -1,0 +1,14 @@
+#pragma once
+// UTF-8 to and from the wide strings of the Windows interfaces, through the
+// conversions of text/charset.h.
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Both stop at the first zero character; invalid UTF-8 becomes U+FFFD.
+std::wstring Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::wstring_view wide);
+
+}  // namespace velmora
