@@ -125,16 +125,21 @@ struct SharedPage {
   bool tooLarge = false;
   Bytes body;
 
-  // Appends what arrived; false once nothing more is wanted.
+  // Appends what arrived; false once nothing more is wanted. A page over the
+  // cap ends the wait at once: closing its handle can take long (Wine's
+  // WinINet reads an announced body to its end first), and no page comes of it.
   bool Append(const char* data, std::size_t size) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (taken || tooLarge) return false;
-    if (body.size() + size > kMaxPageBytes) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (taken || tooLarge) return false;
+      if (body.size() + size <= kMaxPageBytes) {
+        body.append(data, size);
+        return true;
+      }
       tooLarge = true;
-      return false;
     }
-    body.append(data, size);
-    return true;
+    ended.notify_all();
+    return false;
   }
   bool Wanted() {
     std::lock_guard<std::mutex> lock(mutex);
@@ -150,7 +155,7 @@ struct SharedPage {
   // Waits for the worker until the deadline, then takes what came.
   Bytes TakeBy(Clock::time_point deadline) {
     std::unique_lock<std::mutex> lock(mutex);
-    ended.wait_until(lock, deadline, [this] { return done; });
+    ended.wait_until(lock, deadline, [this] { return done || tooLarge; });
     taken = true;
     return tooLarge ? Bytes() : std::move(body);
   }

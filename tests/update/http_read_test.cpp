@@ -15,7 +15,6 @@
 
 #include "loopback_server.h"
 #include "proxy_environment.h"
-#include "running_under_wine.h"
 #include "update/http_read_limits.h"
 
 namespace velmora {
@@ -244,9 +243,9 @@ TEST_F(HttpReadTest, RefusesAPageOverFourMebibytes) {
   }
 }
 
+// Where 32-bit sizes would overflow. Wine's WinINet drains an announced body
+// when its handle closes; the read must still give up at the cap, not then.
 TEST_F(HttpReadTest, StopsEarlyOnAnAnnouncedGibibyte) {
-  if (RunningUnderWine())
-    GTEST_SKIP() << "Wine's WinINet reads an announced body to its end when the handle closes";
   ServedPage page = ReadPageOf(std::size_t{1} << 30, true);
   EXPECT_EQ(page.body.size(), 0u);
   EXPECT_LT(page.sent, std::size_t{64} << 20);
