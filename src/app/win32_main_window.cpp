@@ -211,6 +211,9 @@ void Win32MainWindow::CreateControls() {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   }
   SendMessageW(Control(kOutputLabel), WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_), FALSE);
+  // An answer's address can be of any length: 0 lifts the edit control's
+  // own limit to the largest it takes.
+  SendMessageW(Control(kOutput), EM_SETLIMITTEXT, 0, 0);
 
   SetText(Control(kInput), Text("https://") + config_.serviceHost + Text("/play_detail/215257"));
   SetText(Control(kHomePageButton), captions::HomePageButton());

@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-class Win32MainWindow final : public WindowView, public UpdateUi {
+class Win32MainWindow : public WindowView, public UpdateUi {
  public:
   static constexpr int kOuterWidth = 459;
   static constexpr int kOuterHeight = 326;

@@ -32,6 +32,8 @@ using test::LoopbackServer;
 
 constexpr int kServicePort = 39527;  // the test build's music service
 constexpr int kRunBoundMs = 60000;
+// How a message in the service's own words begins: 服务返回：
+const std::string kFromService = "\xE6\x9C\x8D\xE5\x8A\xA1\xE8\xBF\x94\xE5\x9B\x9E\xEF\xBC\x9A";
 
 struct CliRun {
   int status = -1;  // the exit status; -1 when it did not exit in time
@@ -186,7 +188,7 @@ TEST_F(VelmoraCliTest, ResolveCases) {
        {"resolve", "2", "bad", "https://www.kuwo.cn/play_detail/1"},
        "",
        "http://music.example/2.flac\nhttp://music.example/1.mp3\n",
-       "velmora-cli: bad: CSRF Token Not Found!\n",
+       "velmora-cli: bad: " + kFromService + "CSRF Token Not Found!\n",
        1},
       {"all failing, the engine's failure in UTF-8",
        {"resolve", "713", ""},
@@ -207,7 +209,7 @@ TEST_F(VelmoraCliTest, ResolveCases) {
        {"resolve", "-a", "-"},
        "#x\n1\n\nbad\n",
        "http://music.example/1.mp3\n",
-       "velmora-cli: bad: CSRF Token Not Found!\n",
+       "velmora-cli: bad: " + kFromService + "CSRF Token Not Found!\n",
        1},
       {"no input", {"resolve", "-a", "-"}, "# only a comment\n", "", "", 64},
       {"an unreadable list", {"resolve", "-a", "/nonexistent/list"}, "", "", "", 64},
@@ -372,7 +374,7 @@ TEST_F(VelmoraCliTest, DownloadReportsEachFailureAndGoesOn) {
   EXPECT_EQ(run.out, "saved " + (dir / "9.mp3").string() + " (4 bytes)\n");
   EXPECT_EQ(run.err,
             "velmora-cli: 8: the server answered 404\n"
-            "velmora-cli: bad: CSRF Token Not Found!\n");
+            "velmora-cli: bad: " + kFromService + "CSRF Token Not Found!\n");
   EXPECT_EQ(FilesUnderRoot(), std::vector<std::string>{"out/9.mp3"});
 }
 
