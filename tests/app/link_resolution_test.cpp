@@ -142,7 +142,8 @@ TEST(ResolutionFailureTest, ServiceMessageIsTakenFromTheJsonSafely) {
       {R"({"success":false,"message":"cut)", none},
       {R"({"success":false,"message":"bad \u12"})", none},
       {R"({"success":false,"message":"a\"b\\c\/d"})", FromService(Text(R"(a"b\c/d)"))},
-      {R"({"success":false,"message":"two\nlines\tand\u0001"})", FromService(Text("two lines and"))},
+      {R"({"success":false,"message":"two\nlines\tand\u0001"})",
+       FromService(Text("two lines and"))},
       {"{\"success\":false,\"message\":\"raw\x01\x1f\"}", FromService(Text("raw"))},
       // A character beyond 16 bits: one "?" per UTF-16 unit on Windows.
       {R"({"success":false,"message":"\ud83c\udfb5 \ud83c"})",

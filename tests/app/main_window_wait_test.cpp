@@ -127,28 +127,26 @@ TEST_F(MainWindowWaitTest, StalledAnswerLeavesTheWindowLive) {
 }
 
 // The slow answer waits until the fast one, asked for from inside the slow
-// wait, has been sent.
+// wait, has landed in the box.
 TEST_F(MainWindowWaitTest, SecondClickNestsAndResultsLandAsTheCallsFinish) {
-  std::atomic<bool> slowAsked{false}, fastAnswered{false}, slowAnswered{false};
+  std::atomic<bool> slowAsked{false}, fastLanded{false}, slowAnsweredAfterFast{false};
   LoopbackServer service([&](const HttpRequest& request, Connection& c) {
     bool slow = request.line.find("mid=slow") != std::string::npos;
     if (slow) {
       slowAsked = true;
-      c.StallUntil([&] { return fastAnswered.load(); }, 15000);
+      slowAnsweredAfterFast = c.StallUntil([&] { return fastLanded.load(); }, 15000);
     }
     LoopbackServer::Reply(Answer(slow ? "http://127.0.0.1/slow.mp3" : "http://127.0.0.1/fast.mp3"))(
         request, c);
-    (slow ? slowAnswered : fastAnswered) = true;
   });
   auto window = Open(service);
   auto* input = Find<QLineEdit>(*window, "编辑框1");
   auto* output = Find<QLineEdit>(*window, "编辑框2");
   auto* parse = Find<QPushButton>(*window, "按钮1");
   QStringList landed;
-  bool slowPendingWhenFastLanded = false;
   QObject::connect(output, &QLineEdit::textChanged, [&](const QString& text) {
     landed << text;
-    if (text.endsWith(QStringLiteral("fast.mp3"))) slowPendingWhenFastLanded = !slowAnswered;
+    if (text.endsWith(QStringLiteral("fast.mp3"))) fastLanded = true;
   });
   When fastClick([&] { return slowAsked.load(); },
                  [&] {
@@ -160,7 +158,7 @@ TEST_F(MainWindowWaitTest, SecondClickNestsAndResultsLandAsTheCallsFinish) {
   QTest::mouseClick(parse, Qt::LeftButton);
 
   EXPECT_EQ(landed, QStringList({"http://127.0.0.1/fast.mp3", "http://127.0.0.1/slow.mp3"}));
-  EXPECT_TRUE(slowPendingWhenFastLanded);
+  EXPECT_TRUE(slowAnsweredAfterFast) << "the fast result did not land during the slow wait";
   EXPECT_EQ(service.RequestCount(), 2);
 }
 

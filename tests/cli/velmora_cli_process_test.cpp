@@ -374,7 +374,8 @@ TEST_F(VelmoraCliTest, DownloadReportsEachFailureAndGoesOn) {
   EXPECT_EQ(run.out, "saved " + (dir / "9.mp3").string() + " (4 bytes)\n");
   EXPECT_EQ(run.err,
             "velmora-cli: 8: the server answered 404\n"
-            "velmora-cli: bad: " + kFromService + "CSRF Token Not Found!\n");
+            "velmora-cli: bad: " +
+                kFromService + "CSRF Token Not Found!\n");
   EXPECT_EQ(FilesUnderRoot(), std::vector<std::string>{"out/9.mp3"});
 }
 
