@@ -395,9 +395,9 @@ class OpeningRecorded : public Win32MainWindow {
   std::vector<Text> opened;
 };
 
-// However long the answer's address, the box holds all of it and 按钮3
-// hands all of it on. (No opener takes a command line this long, hence the
-// recording window.)
+// However long the answer's or the user's address, the box holds all of it
+// and 按钮3 hands all of it on. (No opener takes a command line this long,
+// hence the recording window.)
 TEST_F(Win32MainWindowTest, AMegabyteAddressStaysWholeFromTheAnswerToTheOpener) {
   const std::string address = "http://127.0.0.1/" + std::string(1 << 20, 'a');
   test::LoopbackServer service(
@@ -416,6 +416,17 @@ TEST_F(Win32MainWindowTest, AMegabyteAddressStaysWholeFromTheAnswerToTheOpener) 
   ASSERT_EQ(window.opened.size(), 1u);
   EXPECT_EQ(window.opened[0].bytes().size(), address.size());
   EXPECT_TRUE(window.opened[0].bytes() == address) << "the opened address differs";
+
+  // What the user pastes meets the edit control's limit (WM_SETTEXT does
+  // not): replacing the selection is what a paste does.
+  HWND output = window.Control(Id::kOutput);
+  SetWindowTextW(output, L"");
+  const std::wstring pasted(address.begin(), address.end());
+  SendMessageW(output, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pasted.c_str()));
+  EXPECT_EQ(static_cast<std::size_t>(GetWindowTextLengthW(output)), address.size());
+  SendMessageW(window.Control(Id::kBrowserButton), BM_CLICK, 0, 0);
+  ASSERT_EQ(window.opened.size(), 2u);
+  EXPECT_TRUE(window.opened[1].bytes() == address) << "the opened address differs";
   EXPECT_TRUE(TakeRecordedMessageBoxes().empty());
 }
 
