@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "app/browser_buttons.h"
 #include "app/captions.h"
@@ -92,6 +93,9 @@ void MainWindow::CreateControls() {
   picture->setScaledContents(true);
 
   output_ = Place<QLineEdit>(this, "编辑框2", 8, 160, 432, 40);
+  // An answer's address can be of any length, and what is opened or played
+  // must be all of it, not Qt's default 32,767 characters.
+  output_->setMaxLength(std::numeric_limits<int>::max());
   auto* outputLabel = Place<QLabel>(this, "标签3", 8, 200, 208, 24);
   outputLabel->setText(ToQString(captions::OutputLabel()));
   outputLabel->setWordWrap(true);

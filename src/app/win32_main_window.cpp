@@ -177,6 +177,9 @@ void Win32MainWindow::CreateControls() {
     CreateWindowExW(layout.exStyle, layout.windowClass, L"", WS_CHILD | WS_VISIBLE | layout.style,
                     0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)),
                     instance, nullptr);
+  // An answer's address can be of any length: 0 lifts the edit control's
+  // own limit to the largest it takes.
+  SendMessageW(Control(kOutput), EM_SETLIMITTEXT, 0, 0);
 
   SetText(Control(kInput), Text("https://") + config_.serviceHost + Text("/play_detail/215257"));
   SetText(Control(kHomePageButton), captions::HomePageButton());

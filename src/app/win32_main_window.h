@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-class Win32MainWindow final : public WindowView, public UpdateUi {
+class Win32MainWindow : public WindowView, public UpdateUi {
  public:
   // The outer size at 96 dpi.
   static constexpr int kOuterWidth = 459;

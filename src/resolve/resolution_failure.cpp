@@ -168,7 +168,11 @@ const Text& NoAddressInAnswer() {
 Text ResolutionFailure(const Text& answer, const Text& statusText) {
   if (IsFailureText(statusText)) return statusText;
   Text message = ServiceMessage(answer);
-  return message.empty() ? NoAddressInAnswer() : message;
+  if (message.empty()) return NoAddressInAnswer();
+  // The service writes in its own words, often English: framed, so the
+  // Chinese window says whose words they are.
+  static const Text kFromService = GbkText(u8"服务返回：");
+  return kFromService + message;
 }
 
 }  // namespace velmora

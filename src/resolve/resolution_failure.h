@@ -7,11 +7,11 @@
 namespace velmora {
 
 // In this order: the request engine's failure text when the request failed;
-// the service's own message when its JSON answer refuses ("success":false
-// with "message", or a "code" other than 200 with "msg"); otherwise the
-// note that the answer holds no address. The answer is hostile: a message is
-// unescaped, control characters become blanks and it is cut to 100
-// characters.
+// "服务返回：" and the service's own message when its JSON answer refuses
+// ("success":false with "message", or a "code" other than 200 with "msg");
+// otherwise the note that the answer holds no address. The answer is
+// hostile: a message is unescaped, control characters become blanks and it
+// is cut to 100 characters before it is framed.
 Text ResolutionFailure(const Text& answer, const Text& statusText);
 
 // "返回结果中没有播放地址"

@@ -17,8 +17,8 @@ void ProbeOsVersion() { OsVersion = ReadOsVersion(GetProcessOsVersion); }
 
 std::int32_t ReadOsVersion(OsVersionReader reader) {
   std::uint32_t major = 0, minor = 0;
-  reader(major, minor);
-  return PackOsVersion(major, minor);
+  // A reader that fails may have written one number already.
+  return reader(major, minor) ? PackOsVersion(major, minor) : 0;
 }
 
 std::int32_t PackOsVersion(std::uint32_t major, std::uint32_t minor) {

@@ -17,8 +17,8 @@ void ProbeOsVersion();
 // and leaves both outputs as they were.
 bool GetProcessOsVersion(std::uint32_t& major, std::uint32_t& minor);
 
-// The version word a reader gives: both numbers start at 0, the reader's
-// result is not examined, and what it left is packed.
+// The version word a reader gives: both numbers start at 0 and what it left
+// is packed; 0 when it fails, whatever it wrote before failing.
 using OsVersionReader = bool (*)(std::uint32_t& major, std::uint32_t& minor);
 std::int32_t ReadOsVersion(OsVersionReader reader);
 // The version packing: (major & 0xFF) << 8 | (minor & 0xFF).

@@ -24,6 +24,9 @@ Text HostOf(const LoopbackServer& server) {
   return Text("127.0.0.1:" + std::to_string(server.port()));
 }
 
+// The hint for a message the service gave in its own words.
+Text FromService(const Text& message) { return GbkText(u8"服务返回：") + message; }
+
 TEST(ResolveMusicLinkTest, SongIdComesFromTheInputAsTyped) {
   LoopbackServer server(LoopbackServer::Reply(kAnswer));
   struct Case {
@@ -97,10 +100,10 @@ TEST(ResolveMusicLinkTest, FailureShowsItsReasonAsTheOutputHint) {
        GbkText(u8"713 读取数据失败!")},
       {"the service refuses",
        LoopbackServer::Reply(R"({"success":false,"message":"CSRF Token Not Found!","now":"1"})"),
-       Text("CSRF Token Not Found!")},
+       FromService(Text("CSRF Token Not Found!"))},
       {"an error code with its message",
        LoopbackServer::Reply(R"({"code":500,"msg":"\u8bf7\u6c42\u5931\u8d25","data":null})"),
-       GbkText(u8"请求失败")},
+       FromService(GbkText(u8"请求失败"))},
       {"an answer without the marker", LoopbackServer::Reply(R"({"code":200,"msg":"success"})"),
        GbkText(u8"返回结果中没有播放地址")},
   };
@@ -131,25 +134,26 @@ TEST(ResolutionFailureTest, ServiceMessageIsTakenFromTheJsonSafely) {
     std::string answer;
     Text hint;
   } cases[] = {
-      {R"({"success":false,"message":"busy"})", Text("busy")},
-      {R"({ "success" : false , "message" : "busy" })", Text("busy")},
+      {R"({"success":false,"message":"busy"})", FromService(Text("busy"))},
+      {R"({ "success" : false , "message" : "busy" })", FromService(Text("busy"))},
       {R"({"success":true,"message":"fine"})", none},
       {R"({"success":false})", none},
       {R"({"success":false,"message":42})", none},
       {R"({"success":false,"message":"cut)", none},
       {R"({"success":false,"message":"bad \u12"})", none},
-      {R"({"success":false,"message":"a\"b\\c\/d"})", Text(R"(a"b\c/d)")},
-      {R"({"success":false,"message":"two\nlines\tand\u0001"})", Text("two lines and")},
-      {"{\"success\":false,\"message\":\"raw\x01\x1f\"}", Text("raw")},
+      {R"({"success":false,"message":"a\"b\\c\/d"})", FromService(Text(R"(a"b\c/d)"))},
+      {R"({"success":false,"message":"two\nlines\tand\u0001"})",
+       FromService(Text("two lines and"))},
+      {"{\"success\":false,\"message\":\"raw\x01\x1f\"}", FromService(Text("raw"))},
       // A character beyond 16 bits: one "?" per UTF-16 unit on Windows.
       {R"({"success":false,"message":"\ud83c\udfb5 \ud83c"})",
-       Text(kBuiltForWindows ? "?? ?" : "? ?")},
-      {"{\"code\":403,\"msg\":\"\xE7\xA6\x81\xE6\xAD\xA2\"}", GbkText(u8"禁止")},
-      {R"({"code":"-1","msg":"no"})", Text("no")},
+       FromService(Text(kBuiltForWindows ? "?? ?" : "? ?"))},
+      {"{\"code\":403,\"msg\":\"\xE7\xA6\x81\xE6\xAD\xA2\"}", FromService(GbkText(u8"禁止"))},
+      {R"({"code":"-1","msg":"no"})", FromService(Text("no"))},
       {R"({"code":200,"msg":"success"})", none},
       {R"({"code":"x","msg":"no"})", none},
       {R"({"msg":"\"success\":false, \"message\":\"x\"","code":200})", none},
-      {R"({"note":"code","code":501,"msg":"late"})", Text("late")},
+      {R"({"note":"code","code":501,"msg":"late"})", FromService(Text("late"))},
       {R"("code":)", none},
       {R"("success")", none},
       {"", none},
@@ -160,7 +164,7 @@ TEST(ResolutionFailureTest, ServiceMessageIsTakenFromTheJsonSafely) {
   std::string longMessage(150, 'x');
   Text hint = ResolutionFailure(Text(R"({"success":false,"message":")" + longMessage + "\"}"),
                                 Text("200 OK"));
-  EXPECT_EQ(hint.bytes(), std::string(100, 'x'));
+  EXPECT_EQ(hint, FromService(Text(std::string(100, 'x'))));
   // The engine's failure comes first, whatever the partial answer says.
   EXPECT_EQ(
       ResolutionFailure(Text(R"({"success":false,"message":"x"})"), GbkText(u8"713 读取数据失败!")),

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/message_box.h"
 #include "app/qt_text.h"
@@ -233,6 +235,40 @@ TEST_F(MainWindowTest, BrowserButtonsHandWebAddressesToTheOpener) {
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], "http://x/\xE6\xAD\x8C?a%20b");
   EXPECT_EQ(opened[1], "https://www.kuwo.cn");
+}
+
+// A window that hands what its browser buttons open to the test.
+class OpeningRecorded : public MainWindow {
+ public:
+  using MainWindow::MainWindow;
+  void ShellOpen(const Text& address) override { opened.push_back(address); }
+  std::vector<Text> opened;
+};
+
+// However long the answer's address, the box holds all of it and 按钮3
+// hands all of it on: a line edit keeps 32,767 characters unless told
+// otherwise. (No desktop opener takes an argument this long, hence the
+// recording window.)
+TEST_F(MainWindowTest, AMegabyteAddressStaysWholeFromTheAnswerToTheOpener) {
+  const std::string address = "http://127.0.0.1/" + std::string(1 << 20, 'a');
+  LoopbackServer service(
+      LoopbackServer::Reply(R"({"code":200,"data":{"url":")" + address + R"("}})"));
+  OpeningRecorded window(
+      AppConfig{Text("127.0.0.1:" + std::to_string(service.port())),
+                Text("http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/v")},
+      player_);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  Find<QLineEdit>(window, "编辑框1")->setText(QStringLiteral("215257"));
+  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
+  EXPECT_EQ(Find<QLineEdit>(window, "编辑框2")->text().size(),
+            static_cast<qsizetype>(address.size()));
+
+  QTest::mouseClick(Find<QPushButton>(window, "按钮3"), Qt::LeftButton);
+  ASSERT_EQ(window.opened.size(), 1u);
+  EXPECT_EQ(window.opened[0].bytes().size(), address.size());
+  EXPECT_TRUE(window.opened[0].bytes() == address) << "the opened address differs";
+  EXPECT_TRUE(MessageBox::TakeRecorded().empty());
 }
 
 TEST_F(MainWindowTest, EscapeClosesTheWindow) {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -61,15 +62,26 @@ TEST_F(OffThreadTest, QtPumpRunsEventsDuringTheWaitAndWakesWhenDone) {
   EXPECT_FALSE(watchdogFired) << "the finished work did not wake the waiting thread";
 }
 
+// The outer work ends while the inner work is still running, and still the
+// inner call returns first: each worker waits for the other's event, the
+// bounds only end a hang.
 TEST_F(OffThreadTest, NestedCallsReturnInnermostFirst) {
   SetEventPump(QtEventPump());
+  std::atomic<bool> innerStarted{false}, outerDone{false};
   std::vector<const char*> returns;
-  QTimer::singleShot(50, [&] {
-    RunOffThread([] { std::this_thread::sleep_for(50ms); });
+  QTimer::singleShot(0, [&] {
+    RunOffThread([&] {
+      innerStarted = true;
+      test::WaitUntil([&] { return outerDone.load(); }, 10000);
+    });
     returns.push_back("inner");
   });
-  RunOffThread([] { std::this_thread::sleep_for(400ms); });
+  RunOffThread([&] {
+    test::WaitUntil([&] { return innerStarted.load(); }, 10000);
+    outerDone = true;
+  });
   returns.push_back("outer");
+  EXPECT_TRUE(outerDone);
   EXPECT_EQ(returns, (std::vector<const char*>{"inner", "outer"}));
 }
 

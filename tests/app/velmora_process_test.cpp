@@ -63,6 +63,13 @@ class VelmoraProcessTest : public ::testing::Test {
     return {};
   }
 
+  // Whether a window titled 信息： (a notice of the program's) is showing.
+  bool NoticeShowing() const {
+    return !XDoTool({"search", "--onlyvisible", "--name", QStringLiteral("^信息：$")})
+                .value_or("")
+                .empty();
+  }
+
   // keys: xdotool key names separated by blanks, pressed in turn.
   void PressKeyIn(const std::string& window, const QString& keys) const {
     XDoTool({"windowfocus", "--sync", QString::fromStdString(window)});
@@ -113,6 +120,7 @@ TEST_F(VelmoraProcessTest, AnotherPublishedVersionIsAnnouncedOpenedAndEndsThePro
 }
 
 TEST_F(VelmoraProcessTest, SameVersionStaysQuietAndEscapeEndsTheProgram) {
+  RecordingOpener opener;
   LoopbackServer page(LoopbackServer::Reply(UpdatePage("1.0")), kUpdatePagePort);
   ASSERT_TRUE(StartProgram());
 
@@ -121,9 +129,11 @@ TEST_F(VelmoraProcessTest, SameVersionStaysQuietAndEscapeEndsTheProgram) {
   WaitForARequest(page);
   EXPECT_EQ(page.RequestCount(), 1);  // checked once, found the same version
   EXPECT_EQ(app_.state(), QProcess::Running);
+  EXPECT_FALSE(NoticeShowing());
   PressKeyIn(window, "Escape");
 
   EXPECT_TRUE(EndsWithExitCode0());
+  EXPECT_TRUE(opener.Opened(0).empty());
 }
 
 TEST_F(VelmoraProcessTest, KeyboardUserResolvesTheExampleLinkAndOpensTheAddress) {
@@ -150,23 +160,32 @@ TEST_F(VelmoraProcessTest, KeyboardUserResolvesTheExampleLinkAndOpensTheAddress)
   std::vector<std::string> opened = opener.Opened(1);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], "http://127.0.0.1/x.mp3");
+  EXPECT_FALSE(NoticeShowing());
   PressKeyIn(window, "Escape");
   EXPECT_TRUE(EndsWithExitCode0());
+  EXPECT_EQ(opener.Opened(1).size(), 1u);
 }
 
 // Escape while the window waits for a server that never answers ends the
-// program at once: the wait is aborted, nothing crashes, the code is 0.
+// program at once: the wait is aborted, nothing crashes, the code is 0. The
+// update page keeps sending, so each read of the check runs to its 2 s
+// deadline and the check alone would last over 6 s: only Esc explains an
+// exit after one request.
 TEST_F(VelmoraProcessTest, EscapeDuringAStalledWaitEndsTheProgram) {
   auto silent = [](const test::HttpRequest&, test::Connection& c) { c.Stall(60000); };
+  auto trickling = [](const test::HttpRequest&, test::Connection& c) {
+    c.Trickle([] { return false; }, 60000);
+  };
   struct Case {
     const char* wait;
     bool pageStalls;  // else the music service stalls, after a click on 解析
   } cases[] = {{"update_check", true}, {"resolution", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.wait);
-    LoopbackServer page(
-        c.pageStalls ? LoopbackServer::Handler(silent) : LoopbackServer::Reply(UpdatePage("1.0")),
-        kUpdatePagePort);
+    RecordingOpener opener;
+    LoopbackServer page(c.pageStalls ? LoopbackServer::Handler(trickling)
+                                     : LoopbackServer::Reply(UpdatePage("1.0")),
+                        kUpdatePagePort);
     LoopbackServer service(silent, kServicePort);
     ASSERT_TRUE(StartProgram());
     std::string window = WaitForWindow(QStringLiteral("Velmora"));
@@ -178,12 +197,16 @@ TEST_F(VelmoraProcessTest, EscapeDuringAStalledWaitEndsTheProgram) {
       ASSERT_EQ(service.RequestCount(), 1);
     }
     ASSERT_EQ(app_.state(), QProcess::Running);
+    EXPECT_FALSE(NoticeShowing());
     QElapsedTimer clock;
     clock.start();
     PressKeyIn(window, "Escape");
-    // Generous against the goal of a second, well below any time-out of the waits.
+    // Generous against the goal of a second, well below any time-out of the
+    // waits and the 6 s of the check alone.
     EXPECT_TRUE(EndsWithExitCode0(4000));
     RecordProperty(std::string(c.wait) + "_exit_ms", static_cast<int>(clock.elapsed()));
+    EXPECT_EQ(page.RequestCount(), 1) << "the check went on after Esc";
+    EXPECT_TRUE(opener.Opened(0).empty());
     if (app_.state() != QProcess::NotRunning) {
       app_.kill();
       app_.waitForFinished(5000);

@@ -140,6 +140,14 @@ class VelmoraWineProcessTest : public ::testing::Test {
 
   bool Running() const { return WaitForSingleObject(program_.hProcess, 0) == WAIT_TIMEOUT; }
 
+  // Whether a window titled 信息： (a notice of the program's) is showing.
+  bool NoticeShowing() {
+    return !RunOnHost(
+                "xdotool search --onlyvisible --name '^\xE4\xBF\xA1\xE6\x81\xAF\xEF\xBC\x9A$'")
+                .value_or("")
+                .empty();
+  }
+
   PROCESS_INFORMATION program_{};
 };
 
@@ -208,11 +216,15 @@ TEST_F(VelmoraWineProcessTest, KeyboardUserResolvesTheExampleLinkAndOpensTheAddr
   std::vector<std::string> opened = opener.Opened(1);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], "http://127.0.0.1/x.mp3");
+  EXPECT_FALSE(NoticeShowing());
   ASSERT_TRUE(PressKeysIn(window, "Escape"));
   EXPECT_TRUE(EndsWithExitCode0());
+  EXPECT_EQ(opener.Opened(1).size(), 1u);
 }
 
 TEST_F(VelmoraWineProcessTest, SameVersionStaysQuietAndEscapeEndsTheProgram) {
+  RecordingOpener opener;
+  ASSERT_FALSE(opener.directory().empty()) << "the test run names no recording opener";
   LoopbackServer page(LoopbackServer::Reply(UpdatePage("1.0")), kUpdatePagePort);
   ASSERT_TRUE(StartProgram());
   std::string window = WaitForWindow("Velmora");
@@ -220,8 +232,10 @@ TEST_F(VelmoraWineProcessTest, SameVersionStaysQuietAndEscapeEndsTheProgram) {
   WaitForARequest(page);
   EXPECT_EQ(page.RequestCount(), 1);  // checked once, found the same version
   EXPECT_TRUE(Running());
+  EXPECT_FALSE(NoticeShowing());
   ASSERT_TRUE(PressKeysIn(window, "Escape"));
   EXPECT_TRUE(EndsWithExitCode0());
+  EXPECT_TRUE(opener.Opened(0).empty());
 }
 
 TEST_F(VelmoraWineProcessTest, AnotherPublishedVersionIsAnnouncedOpenedAndEndsTheProgram) {
@@ -243,18 +257,25 @@ TEST_F(VelmoraWineProcessTest, AnotherPublishedVersionIsAnnouncedOpenedAndEndsTh
 }
 
 // Esc while a network wait has stalled: the program ends at once, with code
-// 0, whatever the blocked transfer is doing.
+// 0, whatever the blocked transfer is doing. The update page keeps sending,
+// so the check alone would last longer than the bound here: only Esc
+// explains an exit after one request.
 TEST_F(VelmoraWineProcessTest, EscapeDuringAStalledWaitEndsTheProgram) {
   auto silent = [](const test::HttpRequest&, test::Connection& c) { c.Stall(60000); };
+  auto trickling = [](const test::HttpRequest&, test::Connection& c) {
+    c.Trickle([] { return false; }, 60000);
+  };
   struct Case {
     const char* wait;
     bool pageStalls;  // else the music service stalls, after a click on 解析
   } cases[] = {{"update_check", true}, {"resolution", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.wait);
-    LoopbackServer page(
-        c.pageStalls ? LoopbackServer::Handler(silent) : LoopbackServer::Reply(UpdatePage("1.0")),
-        kUpdatePagePort);
+    RecordingOpener opener;
+    ASSERT_FALSE(opener.directory().empty()) << "the test run names no recording opener";
+    LoopbackServer page(c.pageStalls ? LoopbackServer::Handler(trickling)
+                                     : LoopbackServer::Reply(UpdatePage("1.0")),
+                        kUpdatePagePort);
     LoopbackServer service(silent, kServicePort);
     ASSERT_TRUE(StartProgram());
     std::string window = WaitForWindow("Velmora");
@@ -266,17 +287,20 @@ TEST_F(VelmoraWineProcessTest, EscapeDuringAStalledWaitEndsTheProgram) {
       ASSERT_EQ(service.RequestCount(), 1);
     }
     ASSERT_TRUE(Running());
+    EXPECT_FALSE(NoticeShowing());
     auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(PressKeysIn(window, "Escape"));
     // Generous against the goal of a second, well below any time-out of the
-    // waits: hiding the window takes Wine 2 s without a window manager, and
-    // xdotool starts through a shell.
+    // waits and the check alone: hiding the window takes Wine 2 s without a
+    // window manager, and xdotool starts through a shell.
     EXPECT_EQ(WaitForSingleObject(program_.hProcess, 6000), WAIT_OBJECT_0) << "it did not end";
     RecordProperty(std::string(c.wait) + "_exit_ms",
                    static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - start)
                                         .count()));
     EXPECT_TRUE(EndsWithExitCode0());
+    EXPECT_EQ(page.RequestCount(), 1) << "the check went on after Esc";
+    EXPECT_TRUE(opener.Opened(0).empty());
     StopProgram();
   }
 }

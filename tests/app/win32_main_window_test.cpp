@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/win32_message_box.h"
+#include "loopback_server.h"
 #include "recording_opener.h"
 #include "recording_player.h"
 #include "running_under_wine.h"
@@ -275,6 +276,8 @@ TEST_F(Win32MainWindowTest, EnterNeitherClicksNorCloses) {
   PumpFor(300);
   EXPECT_TRUE(IsWindow(window->handle()));
   EXPECT_EQ(GetFocus(), browser);
+  // A click would have said that the box holds no web address.
+  EXPECT_TRUE(TakeRecordedMessageBoxes().empty());
 }
 
 TEST_F(Win32MainWindowTest, TimerReplacesTheTimeLabelWithinASecond) {
@@ -370,7 +373,7 @@ TEST_F(Win32MainWindowTest, OutputPlaceholderIsTheCueBannerOnly) {
   SetWindowTextW(window->Control(Id::kInput), L"215257");
   SendMessageW(window->Control(Id::kParseButton), BM_CLICK, 0, 0);
   EXPECT_EQ(WindowText(output), L"");
-  EXPECT_NE(CueBanner(output), L"");
+  EXPECT_EQ(CueBanner(output), Wide(u8"711 发送请求失败!"));
   EXPECT_TRUE(TakeRecordedMessageBoxes().empty());
 }
 
@@ -382,6 +385,49 @@ TEST_F(Win32MainWindowTest, UpdateNoticeIsOwnedByTheWindowWithTheInformationIcon
   EXPECT_EQ(shown[0].owner, window->handle());
   EXPECT_EQ(shown[0].caption, Wide(u8"信息："));
   EXPECT_EQ(shown[0].style, 0x2040u);  // MB_OK | MB_ICONINFORMATION | MB_TASKMODAL
+}
+
+// A window that hands what its browser buttons open to the test.
+class OpeningRecorded : public Win32MainWindow {
+ public:
+  using Win32MainWindow::Win32MainWindow;
+  void ShellOpen(const Text& address) override { opened.push_back(address); }
+  std::vector<Text> opened;
+};
+
+// However long the answer's or the user's address, the box holds all of it
+// and 按钮3 hands all of it on. (No opener takes a command line this long,
+// hence the recording window.)
+TEST_F(Win32MainWindowTest, AMegabyteAddressStaysWholeFromTheAnswerToTheOpener) {
+  const std::string address = "http://127.0.0.1/" + std::string(1 << 20, 'a');
+  test::LoopbackServer service(
+      test::LoopbackServer::Reply(R"({"code":200,"data":{"url":")" + address + R"("}})"));
+  OpeningRecorded window(AppConfig{Text("127.0.0.1:" + std::to_string(service.port())),
+                                   Text("http://127.0.0.1:9/velmora")},
+                         player_);
+  ASSERT_TRUE(window.Create());
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == window.handle(); }));
+  SetWindowTextW(window.Control(Id::kInput), L"215257");
+  SendMessageW(window.Control(Id::kParseButton), BM_CLICK, 0, 0);
+  EXPECT_EQ(static_cast<std::size_t>(GetWindowTextLengthW(window.Control(Id::kOutput))),
+            address.size());
+
+  SendMessageW(window.Control(Id::kBrowserButton), BM_CLICK, 0, 0);
+  ASSERT_EQ(window.opened.size(), 1u);
+  EXPECT_EQ(window.opened[0].bytes().size(), address.size());
+  EXPECT_TRUE(window.opened[0].bytes() == address) << "the opened address differs";
+
+  // What the user pastes meets the edit control's limit (WM_SETTEXT does
+  // not): replacing the selection is what a paste does.
+  HWND output = window.Control(Id::kOutput);
+  SetWindowTextW(output, L"");
+  const std::wstring pasted(address.begin(), address.end());
+  SendMessageW(output, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pasted.c_str()));
+  EXPECT_EQ(static_cast<std::size_t>(GetWindowTextLengthW(output)), address.size());
+  SendMessageW(window.Control(Id::kBrowserButton), BM_CLICK, 0, 0);
+  ASSERT_EQ(window.opened.size(), 2u);
+  EXPECT_TRUE(window.opened[1].bytes() == address) << "the opened address differs";
+  EXPECT_TRUE(TakeRecordedMessageBoxes().empty());
 }
 
 // The browser buttons reach the desktop's opener through ShellExecuteW; under

@@ -125,18 +125,20 @@ class Win32MainWindowWaitTest : public ::testing::Test {
   ActionWindow actions_;
 };
 
+// The answer waits until the window has shown, during the wait, that it
+// handles posted messages, paints and runs its timer; the stand-in's bound
+// only ends a hang.
 TEST_F(Win32MainWindowWaitTest, StalledAnswerLeavesTheWindowLive) {
-  std::atomic<bool> answered{false};
-  bool postedRanBeforeTheAnswer = false;
+  std::atomic<bool> probed{false}, answeredAfterTheProbe{false};
+  bool postedRan = false;
   std::unique_ptr<Win32MainWindow> window;
   WPARAM posted = actions_.Add([&] {
-    postedRanBeforeTheAnswer = !answered;
+    postedRan = true;
     InvalidateRect(window->handle(), nullptr, TRUE);
   });
   LoopbackServer service([&](const HttpRequest&, Connection& c) {
     PostMessageW(actions_.handle(), kRunAction, posted, 0);
-    c.Stall(3000);
-    answered = true;
+    answeredAfterTheProbe = c.StallUntil([&] { return probed.load(); }, 15000);
     LoopbackServer::Reply(Answer("http://127.0.0.1/late.mp3"))(HttpRequest{}, c);
   });
   window = Open(service);
@@ -144,65 +146,77 @@ TEST_F(Win32MainWindowWaitTest, StalledAnswerLeavesTheWindowLive) {
   SetWindowTextW(label, L"before");
   SetWindowTextW(window->Control(Id::kInput), L"215257");
   int paints = 0;
-  MessageSpy paintSpy(window->handle(), [&](UINT message, WPARAM, LPARAM) {
-    if (message == WM_PAINT) ++paints;
-  });
   std::wstring labelDuringTheWait;
-  actions_.RunAfter(2500, [&] {
-    if (!answered) labelDuringTheWait = WindowText(label);
-  });
+  // After the window's own timer handler has written the label.
+  MessageSpy spy(
+      window->handle(),
+      [&](UINT message, WPARAM, LPARAM) {
+        if (message == WM_PAINT) ++paints;
+      },
+      WM_TIMER,
+      [&] {
+        if (probed || !postedRan || paints == 0) return;
+        labelDuringTheWait = WindowText(label);
+        probed = true;
+      });
 
   Click(*window);
 
-  EXPECT_TRUE(answered);
-  EXPECT_TRUE(postedRanBeforeTheAnswer);
-  EXPECT_GT(paints, 0);
+  EXPECT_TRUE(answeredAfterTheProbe)
+      << "no tick after a posted message and a paint during the wait";
   EXPECT_EQ(labelDuringTheWait, L"\u603B\u65F6\u95F4:   -  00:00") << "the timer ticked";
   HWND output = window->Control(Id::kOutput);
   EXPECT_EQ(WindowText(output), L"http://127.0.0.1/late.mp3");
   EXPECT_EQ(CueBanner(output), L"");
 }
 
+// The slow answer waits until the fast one, asked for from inside the slow
+// wait, has landed in the box.
 TEST_F(Win32MainWindowWaitTest, SecondClickNestsAndResultsLandAsTheCallsFinish) {
-  std::atomic<bool> slowAnswered{false};
+  std::atomic<bool> fastLanded{false}, slowAnsweredAfterFast{false};
+  std::unique_ptr<Win32MainWindow> window;
+  WPARAM fastClick = actions_.Add([&] {
+    SetWindowTextW(window->Control(Id::kInput), L"fast");
+    Click(*window);
+  });
   LoopbackServer service([&](const HttpRequest& request, Connection& c) {
     bool slow = request.line.find("mid=slow") != std::string::npos;
-    if (slow) c.Stall(1500);
+    if (slow) {
+      PostMessageW(actions_.handle(), kRunAction, fastClick, 0);
+      slowAnsweredAfterFast = c.StallUntil([&] { return fastLanded.load(); }, 15000);
+    }
     LoopbackServer::Reply(Answer(slow ? "http://127.0.0.1/slow.mp3" : "http://127.0.0.1/fast.mp3"))(
         request, c);
-    if (slow) slowAnswered = true;
   });
-  auto window = Open(service);
-  HWND input = window->Control(Id::kInput);
+  window = Open(service);
   std::vector<std::wstring> landed;
-  bool slowPendingWhenFastLanded = false;
   MessageSpy outputSpy(window->Control(Id::kOutput), [&](UINT message, WPARAM, LPARAM l) {
     if (message != WM_SETTEXT) return;
     std::wstring text(reinterpret_cast<const wchar_t*>(l));
     if (!landed.empty() && landed.back() == text) return;
     landed.push_back(text);
-    if (text.ends_with(L"fast.mp3")) slowPendingWhenFastLanded = !slowAnswered;
+    if (text.ends_with(L"fast.mp3")) fastLanded = true;
   });
-  actions_.RunAfter(300, [&] {
-    SetWindowTextW(input, L"fast");
-    Click(*window);
-  });
-  SetWindowTextW(input, L"slow");
+  SetWindowTextW(window->Control(Id::kInput), L"slow");
 
   Click(*window);
 
   EXPECT_EQ(landed, (std::vector<std::wstring>{L"http://127.0.0.1/fast.mp3",
                                                L"http://127.0.0.1/slow.mp3"}));
-  EXPECT_TRUE(slowPendingWhenFastLanded);
+  EXPECT_TRUE(slowAnsweredAfterFast) << "the fast result did not land during the slow wait";
   EXPECT_EQ(service.RequestCount(), 2);
 }
 
 TEST_F(Win32MainWindowWaitTest, ClosingTheWindowEndsAStalledResolution) {
-  LoopbackServer service([](const HttpRequest&, Connection& c) { c.Stall(60000); });
-  auto window = Open(service);
+  std::unique_ptr<Win32MainWindow> window;
+  WPARAM escape =
+      actions_.Add([&] { PostMessageW(window->Control(Id::kInput), WM_KEYDOWN, VK_ESCAPE, 0); });
+  LoopbackServer service([&](const HttpRequest&, Connection& c) {
+    PostMessageW(actions_.handle(), kRunAction, escape, 0);
+    c.Stall(60000);
+  });
+  window = Open(service);
   HWND handle = window->handle();
-  HWND input = window->Control(Id::kInput);
-  actions_.RunAfter(300, [&] { PostMessageW(input, WM_KEYDOWN, VK_ESCAPE, 0); });
   auto start = Clock::now();
   Click(*window);
   // Far more than the goal of a second (hiding a framed window without a
@@ -212,15 +226,16 @@ TEST_F(Win32MainWindowWaitTest, ClosingTheWindowEndsAStalledResolution) {
   EXPECT_EQ(service.RequestCount(), 1);
 }
 
-// The update check reads a page that never answers: keys typed meanwhile
-// reach the input box, and closing the window ends the check.
-TEST_F(Win32MainWindowWaitTest, UpdateCheckOnASilentPageLeavesTheWindowTakingInput) {
+// The update check reads a page that keeps sending: keys typed meanwhile
+// reach the input box, and closing the window ends the check. The page ends
+// only once the window has closed, so a check that went on would ask again.
+TEST_F(Win32MainWindowWaitTest, UpdateCheckOnASlowPageLeavesTheWindowTakingInput) {
   LoopbackServer service(LoopbackServer::Reply("{}"));
   std::unique_ptr<Win32MainWindow> window;
   bool checkEnded = false;
+  std::atomic<bool> closed{false};
   std::wstring typedDuringTheCheck;
-  // Keys, then a look at the box and Esc, well within the read's 1 s stall
-  // bound: the read is still waiting when the window closes.
+  // Posted after the keys, so it runs once the box has handled them.
   WPARAM look = actions_.Add([&] {
     HWND input = window->Control(Id::kInput);
     if (!checkEnded) typedDuringTheCheck = WindowText(input);
@@ -228,20 +243,26 @@ TEST_F(Win32MainWindowWaitTest, UpdateCheckOnASilentPageLeavesTheWindowTakingInp
   });
   WPARAM type = actions_.Add([&] {
     for (wchar_t key : {L'a', L'b'}) PostMessageW(window->Control(Id::kInput), WM_CHAR, key, 1);
-    SetTimer(actions_.handle(), look + 1, 400, nullptr);  // as RunAfter does
+    PostMessageW(actions_.handle(), kRunAction, look, 0);
   });
   LoopbackServer page([&](const HttpRequest&, Connection& c) {
     PostMessageW(actions_.handle(), kRunAction, type, 0);
-    c.Stall(60000);
+    c.Trickle([&] { return closed.load(); }, 15000);
   });
   window = Open(service, page.Url("/v"));
+  HWND handle = window->handle();
   SetWindowTextW(window->Control(Id::kInput), L"");
   // The check runs in the handler of the message that follows the first paint.
-  MessageSpy checkSpy(
-      window->handle(), [](UINT, WPARAM, LPARAM) {}, WM_APP + 1, [&] { checkEnded = true; });
+  MessageSpy spy(
+      handle,
+      [&](UINT message, WPARAM, LPARAM) {
+        if (message == WM_CLOSE) closed = true;
+      },
+      WM_APP + 1, [&] { checkEnded = true; });
 
   ASSERT_TRUE(PumpUntil([&] { return checkEnded; }, 10000));
   EXPECT_EQ(typedDuringTheCheck, L"ab");
+  EXPECT_TRUE(closed);
   EXPECT_EQ(page.RequestCount(), 1) << "the attempts after the close do not go out";
 }
 

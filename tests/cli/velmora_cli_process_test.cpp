@@ -29,6 +29,8 @@ using test::LoopbackServer;
 using test::ProgramRun;
 
 constexpr int kRunBoundMs = 60000;
+// How a message in the service's own words begins: 服务返回：
+const std::string kFromService = "\xE6\x9C\x8D\xE5\x8A\xA1\xE8\xBF\x94\xE5\x9B\x9E\xEF\xBC\x9A";
 
 ProgramRun RunCli(const std::vector<std::string>& args, const std::string& input = "") {
   return test::RunProgram(test::HostPath(VELMORA_CLI_EXE), args, input, kRunBoundMs);
@@ -110,7 +112,7 @@ TEST_F(VelmoraCliTest, ResolveCases) {
        {"resolve", "2", "bad", "https://www.kuwo.cn/play_detail/1"},
        "",
        "http://music.example/2.flac\nhttp://music.example/1.mp3\n",
-       "velmora-cli: bad: CSRF Token Not Found!\n",
+       "velmora-cli: bad: " + kFromService + "CSRF Token Not Found!\n",
        1},
       {"all failing, the engine's failure in UTF-8",
        {"resolve", "713", ""},
@@ -138,7 +140,7 @@ TEST_F(VelmoraCliTest, ResolveCases) {
        "\xEF\xBB\xBF"
        "1\r\n#x\r\n\r\nbad\r\n",
        "http://music.example/1.mp3\n",
-       "velmora-cli: bad: CSRF Token Not Found!\n",
+       "velmora-cli: bad: " + kFromService + "CSRF Token Not Found!\n",
        1},
       {"no input", {"resolve", "-a", "-"}, "# only a comment\n", "", "", 64},
       {"an unreadable list", {"resolve", "-a", Utf8(root_ / "missing")}, "", "", "", 64},
@@ -360,7 +362,8 @@ TEST_F(VelmoraCliTest, DownloadReportsEachFailureAndGoesOn) {
                          " (2000000 bytes)\n");
   EXPECT_EQ(run.err,
             "velmora-cli: 8: the server answered 404\n"
-            "velmora-cli: bad: CSRF Token Not Found!\n");
+            "velmora-cli: bad: " +
+                kFromService + "CSRF Token Not Found!\n");
   EXPECT_EQ(FilesUnderRoot(), (std::vector<std::string>{"\xE6\xAD\x8C\xE6\x9B\xB2/3.mp3",
                                                         "\xE6\xAD\x8C\xE6\x9B\xB2/9.mp3"}));
   EXPECT_TRUE(ReadFile(dir / "3.mp3") == song);

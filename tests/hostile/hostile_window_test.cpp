@@ -159,6 +159,7 @@ TEST_F(HostileWindowTest, AnsweredAddressesReachTheOpenerAsTheBoxShowsThemOrNotA
     const char* name;
     std::string address;  // raw bytes inside the answer
     bool opens;
+    bool fitsOneArgument = true;  // a process argument holds at most 128 KiB
   } cases[] = {
       {"CR LF and a header", "http://127.0.0.1/a\r\nX-Evil: 1", false},
       {"a bare LF", "http://127.0.0.1/a\nb", false},
@@ -173,7 +174,9 @@ TEST_F(HostileWindowTest, AnsweredAddressesReachTheOpenerAsTheBoxShowsThemOrNotA
       {"shell metacharacters after a blank", "http://127.0.0.1/a b;id", false},
       {"a scheme that is no web", "file:///etc/passwd", false},
       {"a script", "javascript:alert(1)", false},
-      {"1 MB of text", "http://127.0.0.1/" + std::string(1 << 20, 'a'), true},
+      // The box holds it whole and hands it on, but xdg-open cannot start
+      // with it.
+      {"1 MB of text", "http://127.0.0.1/" + std::string(1 << 20, 'a'), true, false},
       {"a sound address, last", "http://127.0.0.1/last.mp3", true},
   };
   // Song i gets the address of case i.
@@ -193,7 +196,7 @@ TEST_F(HostileWindowTest, AnsweredAddressesReachTheOpenerAsTheBoxShowsThemOrNotA
     QTest::mouseClick(Find<QPushButton>(*window, "按钮3"), Qt::LeftButton);
     auto shown = MessageBox::TakeRecorded();
     if (c.opens) {
-      expected.push_back(box.toStdString());
+      if (c.fitsOneArgument) expected.push_back(box.toStdString());
       EXPECT_TRUE(shown.empty());
     } else {
       ASSERT_EQ(shown.size(), 1u);

@@ -26,6 +26,22 @@ void Connection::Stall(int ms) const {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
+bool Connection::StallUntil(const std::function<bool()>& done, int ms) const {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (stopping_ || std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+void Connection::Trickle(const std::function<bool()>& done, int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  if (!Send("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n")) return;
+  while (!StallUntil(done, 200) && !stopping_ && std::chrono::steady_clock::now() < end)
+    if (!Send("x")) return;
+}
+
 bool Connection::WaitForPeerClose(int ms) const {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   char buffer[4096];

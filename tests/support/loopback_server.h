@@ -31,6 +31,12 @@ class Connection {
   bool Stopping() const { return stopping_; }
   // Sleeps up to ms, waking early when the server stops.
   void Stall(int ms) const;
+  // Sleeps until done() holds, for a stand-in that waits for the test's
+  // event; ms only bounds a hang. True when done() held.
+  bool StallUntil(const std::function<bool()>& done, int ms) const;
+  // Answers 200 with a long body that comes one byte each 200 ms, so the
+  // reader never sees a stall, until done() holds, the peer goes or ms pass.
+  void Trickle(const std::function<bool()>& done, int ms);
   // Waits up to ms for the peer to close or reset the connection, discarding
   // whatever it sends meanwhile; true when it did.
   bool WaitForPeerClose(int ms) const;

@@ -55,6 +55,19 @@ TEST(SystemGlobalsTest, AFailedReadGivesVersionZero) {
     std::int32_t want;
   } cases[] = {
       {"fails", [](std::uint32_t&, std::uint32_t&) { return false; }, 0},
+      {"fails after writing the major",
+       [](std::uint32_t& major, std::uint32_t&) {
+         major = 6;
+         return false;
+       },
+       0},
+      {"fails after writing both",
+       [](std::uint32_t& major, std::uint32_t& minor) {
+         major = 6;
+         minor = 1;
+         return false;
+       },
+       0},
       {"Windows 8.1",
        [](std::uint32_t& major, std::uint32_t& minor) {
          major = 6;
