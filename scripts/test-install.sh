@@ -9,11 +9,13 @@
 # shortcut or registry key.
 #
 # scripts/test-windows.sh calls it after ARCH's suites, in its Wine prefix,
-# session and X server (WINEPREFIX, DISPLAY).
+# session and X server (WINEPREFIX, DISPLAY). With files-only as a second
+# argument (a machine that cannot run ARCH's programs) it stops before the
+# round trip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-arch=${1:?usage: test-install.sh x86_64|i686}
+arch=${1:?usage: test-install.sh x86_64|i686 [files-only]}
 : "${WINEPREFIX:?run from scripts/test-windows.sh}" "${DISPLAY:?run from scripts/test-windows.sh}"
 wine=/usr/lib/wine/wine64  # cmd, reg and winepath
 case $arch in  # the loader of ARCH's programs, installer and uninstaller included
@@ -85,6 +87,7 @@ for exe in "${programs[@]/#/$unpacked/}" "$dist/$setup"; do
     fail "$(basename "$exe") carries version '$(product_version "$exe")', not $version"
 done
 stage "version resources checked"
+[[ ${2:-} != files-only ]] || { stage "files only: no install round trip"; exit 0; }
 
 windows_variable() { run "$wine" cmd /c "echo %$1%" | tr -d '\r'; }
 host_path() { run "$wine" winepath -u "$1"; }

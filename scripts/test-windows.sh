@@ -117,8 +117,9 @@ for arch in $arches; do
   ico=assets/velmora.ico
   wrestool --extract --type=14 "$(build_dir $arch)/src/app/velmora.exe" | cmp -n "$(stat -c %s "$ico")" - "$ico"
   if ! $runs; then
-    not_run="i686 suites NOT RUN: this machine's kernel refuses 32-bit programs ($wine32: Exec format error)"
+    not_run="i686 suites and install round trip NOT RUN: this machine's kernel refuses 32-bit programs ($wine32: Exec format error)"
     stage "$not_run"
+    bash scripts/test-install.sh "$arch" files-only
     continue
   fi
   # No blanket retry: cmake/wine-run.sh reruns only Wine's one known start-up
