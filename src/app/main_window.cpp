@@ -10,11 +10,12 @@
 #include <QSlider>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 #include "app/browser_buttons.h"
-#include "app/captions.h"
 #include "app/hint_picture.h"
 #include "app/link_resolution.h"
 #include "app/message_box.h"
@@ -22,6 +23,7 @@
 #include "app/png_image.h"
 #include "app/qt_event_pump.h"
 #include "app/qt_text.h"
+#include "app/window_layout.h"
 #include "http/process_events.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"
@@ -30,31 +32,72 @@
 namespace velmora {
 namespace {
 
-// The controls must fit wholly inside the client area: the picture box ends
-// at 448 and the time label at 288.
-constexpr int kMinClientWidth = 448;
-constexpr int kMinClientHeight = 288;
-
-template <typename Control>
-Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-  auto* control = new Control(parent);
-  control->setObjectName(QString::fromUtf8(name));
-  control->setGeometry(left, top, width, height);
-  return control;
-}
-
-QPushButton* PlaceButton(QWidget* parent, const char* name, const Text& caption, int left, int top,
-                         int width, int height) {
-  auto* button = Place<QPushButton>(parent, name, left, top, width, height);
-  button->setText(ToQString(caption));
-  button->setAutoDefault(false);  // Enter has no special meaning
-  return button;
-}
-
 QPixmap HintPixmap() {
   RgbaImage image = DecodePng(HintPicturePng());
   QImage view(image.pixels.data(), image.width, image.height, QImage::Format_RGBA8888);
   return QPixmap::fromImage(view.copy());
+}
+
+// The widget for one control of the layout, with its object name, place and
+// caption.
+QWidget* NewControl(QWidget* parent, const ControlLayout& layout) {
+  const QString caption = layout.caption ? ToQString(layout.caption()) : QString();
+  QWidget* control = nullptr;
+  switch (layout.kind) {
+    case ControlKind::kEditBox:
+      control = new QLineEdit(parent);
+      break;
+    case ControlKind::kButton: {
+      auto* button = new QPushButton(caption, parent);
+      button->setAutoDefault(false);  // Enter has no special meaning
+      control = button;
+      break;
+    }
+    case ControlKind::kLabel: {
+      auto* label = new QLabel(caption, parent);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      control = label;
+      break;
+    }
+    case ControlKind::kHint: {
+      auto* label = new QLabel(caption, parent);
+      label->setWordWrap(true);
+      // Two lines must fit, which the default font overfills.
+      QFont compact = label->font();
+      compact.setPixelSize(kSmallFontHeight);
+      label->setFont(compact);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      control = label;
+      break;
+    }
+    case ControlKind::kPicture: {
+      auto* picture = new QLabel(parent);
+      picture->setPixmap(HintPixmap());
+      picture->setScaledContents(true);
+      control = picture;
+      break;
+    }
+    case ControlKind::kSlider: {
+      auto* slider = new QSlider(Qt::Horizontal, parent);
+      slider->setRange(1, 100);
+      slider->setValue(1);
+      slider->setPageStep(5);
+      slider->setSingleStep(1);
+      slider->setTickPosition(QSlider::TicksBelow);
+      slider->setTickInterval(1);
+      slider->setFocusPolicy(Qt::ClickFocus);  // Tab passes it by
+      control = slider;
+      break;
+    }
+  }
+  control->setObjectName(QString::fromUtf8(layout.name));
+  const ControlPlace& place = layout.place;
+  control->setGeometry(place.left, place.top, place.width, place.height);
+  return control;
+}
+
+bool TakesTab(ControlKind kind) {
+  return kind == ControlKind::kEditBox || kind == ControlKind::kButton;
 }
 
 }  // namespace
@@ -80,62 +123,36 @@ MainWindow::MainWindow(AppConfig config, MediaPlayer& player)
 }
 
 void MainWindow::CreateControls() {
-  input_ = Place<QLineEdit>(this, "编辑框1", 8, 8, 432, 32);
-  input_->setText(ToQString(Text("https://") + config_.serviceHost + Text("/play_detail/215257")));
-  auto* homePage = PlaceButton(this, "按钮4", captions::HomePageButton(), 224, 40, 96, 32);
-  auto* parse = PlaceButton(this, "按钮1", captions::ParseButton(), 320, 40, 120, 32);
-  auto* inputLabel = Place<QLabel>(this, "标签1", 8, 48, 208, 16);
-  inputLabel->setText(ToQString(captions::InputLabel()));
-  inputLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-  auto* picture = Place<QLabel>(this, "图片框1", 8, 72, 440, 88);
-  picture->setPixmap(HintPixmap());
-  picture->setScaledContents(true);
-
-  output_ = Place<QLineEdit>(this, "编辑框2", 8, 160, 432, 40);
+  std::array<QWidget*, std::size(kControls)> controls{};
+  QWidget* previousTabStop = nullptr;
+  for (const ControlLayout& layout : kControls) {
+    QWidget* control = NewControl(this, layout);
+    controls[layout.id - kInput] = control;
+    if (!TakesTab(layout.kind)) continue;
+    if (previousTabStop) setTabOrder(previousTabStop, control);
+    previousTabStop = control;
+  }
+  auto control = [&](ControlId id) { return controls[id - kInput]; };
+  auto button = [&](ControlId id) { return static_cast<QPushButton*>(control(id)); };
+  input_ = static_cast<QLineEdit*>(control(kInput));
+  input_->setText(ToQString(DefaultInput(config_.serviceHost)));
+  output_ = static_cast<QLineEdit*>(control(kOutput));
   // An answer's address can be of any length, and what is opened or played
   // must be all of it, not Qt's default 32,767 characters.
   output_->setMaxLength(std::numeric_limits<int>::max());
-  auto* outputLabel = Place<QLabel>(this, "标签3", 8, 200, 208, 24);
-  outputLabel->setText(ToQString(captions::OutputLabel()));
-  outputLabel->setWordWrap(true);
-  // Two lines must fit its 24 pixels, which the default font overfills.
-  QFont compact = outputLabel->font();
-  compact.setPixelSize(10);
-  outputLabel->setFont(compact);
-  outputLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  auto* play = PlaceButton(this, "按钮2", captions::PlayButton(), 224, 200, 112, 40);
-  auto* browser = PlaceButton(this, "按钮3", captions::BrowserButton(), 336, 200, 104, 40);
-
-  slider_ = Place<QSlider>(this, "滑块条1", 8, 256, 280, 24);
-  slider_->setOrientation(Qt::Horizontal);
-  slider_->setRange(1, 100);
-  slider_->setValue(1);
-  slider_->setPageStep(5);
-  slider_->setSingleStep(1);
-  slider_->setTickPosition(QSlider::TicksBelow);
-  slider_->setTickInterval(1);
-  slider_->setFocusPolicy(Qt::ClickFocus);  // Tab passes it by
-
-  timeLabel_ = Place<QLabel>(this, "标签2", 296, 256, 144, 32);
-  timeLabel_->setText(ToQString(captions::TimeLabel()));
-  timeLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  slider_ = static_cast<QSlider*>(control(kSlider));
+  timeLabel_ = static_cast<QLabel*>(control(kTimeLabel));
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("时钟1"));
   timer_->setInterval(1000);
 
-  setTabOrder(input_, homePage);
-  setTabOrder(homePage, parse);
-  setTabOrder(parse, output_);
-  setTabOrder(output_, play);
-  setTabOrder(play, browser);
-
-  connect(parse, &QPushButton::clicked, this,
+  connect(button(kParseButton), &QPushButton::clicked, this,
           [this] { ResolveMusicLink(*this, config_.serviceHost); });
-  connect(play, &QPushButton::clicked, this, [this] { PlayOnline(*this, player_); });
-  connect(browser, &QPushButton::clicked, this, [this] { OpenAddressInBrowser(*this); });
-  connect(homePage, &QPushButton::clicked, this,
+  connect(button(kPlayButton), &QPushButton::clicked, this, [this] { PlayOnline(*this, player_); });
+  connect(button(kBrowserButton), &QPushButton::clicked, this,
+          [this] { OpenAddressInBrowser(*this); });
+  connect(button(kHomePageButton), &QPushButton::clicked, this,
           [this] { OpenServiceHomePage(*this, config_.serviceHost); });
 }
 

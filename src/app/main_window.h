@@ -20,9 +20,6 @@ class MainWindow : public QWidget, public WindowView, public UpdateUi {
   Q_OBJECT
 
  public:
-  static constexpr int kOuterWidth = 459;
-  static constexpr int kOuterHeight = 326;
-
   MainWindow(AppConfig config, MediaPlayer& player);
 
   Text InputText() const override;

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/browser_buttons.h"
-#include "app/captions.h"
 #include "app/link_resolution.h"
 #include "app/playback.h"
 #include "app/win32_dpi.h"
@@ -29,12 +28,6 @@ constexpr UINT_PTR kProgressTimer = 1;
 constexpr UINT kCreatedMessage = WM_APP + 1;
 // Fixed frame, title bar with system menu and minimize button, nothing more.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-// The controls must fit wholly inside the client area: the picture box ends
-// at 448 and the time label at 288 (at 96 dpi).
-constexpr int kMinClientWidth = 448;
-constexpr int kMinClientHeight = 288;
-// The output box's hint takes two lines in its 24 pixels (at 96 dpi).
-constexpr int kSmallFontHeight = 10;
 
 // The window whose keyboard messages go through the dialog manager, and the
 // hook that hands them over.
@@ -57,36 +50,31 @@ LRESULT CALLBACK DialogKeys(int code, WPARAM removed, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, removed, lParam);
 }
 
-struct ControlLayout {
-  Win32MainWindow::ControlId id;
-  const wchar_t* windowClass;
+struct Win32Class {
+  const wchar_t* name;
   DWORD style;
   DWORD exStyle;
-  RECT place;  // left, top, width, height, at 96 dpi
 };
 
-constexpr DWORD kEditStyle = WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
-constexpr DWORD kButtonStyle = WS_TABSTOP | BS_PUSHBUTTON;
-
-// In the order of creation: the edit boxes and buttons in this order make the
-// Tab order; labels, the picture and the slider take no Tab stop.
-const ControlLayout kControls[] = {
-    {Win32MainWindow::kInput, WC_EDITW, kEditStyle, WS_EX_CLIENTEDGE, {8, 8, 432, 32}},
-    {Win32MainWindow::kHomePageButton, WC_BUTTONW, kButtonStyle, 0, {224, 40, 96, 32}},
-    {Win32MainWindow::kParseButton, WC_BUTTONW, kButtonStyle, 0, {320, 40, 120, 32}},
-    {Win32MainWindow::kInputLabel, WC_STATICW, SS_LEFT | SS_CENTERIMAGE, 0, {8, 48, 208, 16}},
-    {Win32MainWindow::kPicture, WC_STATICW, SS_BITMAP | SS_REALSIZECONTROL, 0, {8, 72, 440, 88}},
-    {Win32MainWindow::kOutput, WC_EDITW, kEditStyle, WS_EX_CLIENTEDGE, {8, 160, 432, 40}},
-    {Win32MainWindow::kOutputLabel, WC_STATICW, SS_LEFT, 0, {8, 200, 208, 24}},
-    {Win32MainWindow::kPlayButton, WC_BUTTONW, kButtonStyle, 0, {224, 200, 112, 40}},
-    {Win32MainWindow::kBrowserButton, WC_BUTTONW, kButtonStyle, 0, {336, 200, 104, 40}},
-    {Win32MainWindow::kSlider,
-     TRACKBAR_CLASSW,
-     TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS,
-     0,
-     {8, 256, 280, 24}},
-    {Win32MainWindow::kTimeLabel, WC_STATICW, SS_LEFT | SS_CENTERIMAGE, 0, {296, 256, 144, 32}},
-};
+// Edit boxes and buttons take a Tab stop; labels, the picture and the slider
+// take none.
+Win32Class ClassOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kEditBox:
+      return {WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE};
+    case ControlKind::kButton:
+      return {WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case ControlKind::kLabel:
+      return {WC_STATICW, SS_LEFT | SS_CENTERIMAGE, 0};
+    case ControlKind::kHint:
+      return {WC_STATICW, SS_LEFT, 0};
+    case ControlKind::kPicture:
+      return {WC_STATICW, SS_BITMAP | SS_REALSIZECONTROL, 0};
+    case ControlKind::kSlider:
+      return {TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS, 0};
+  }
+  return {};
+}
 
 void SetText(HWND control, const Text& text) { SetWindowTextW(control, TextToWide(text).c_str()); }
 
@@ -173,22 +161,19 @@ SIZE Win32MainWindow::OuterSize(UINT dpi) {
 
 void Win32MainWindow::CreateControls() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  for (const ControlLayout& layout : kControls)
-    CreateWindowExW(layout.exStyle, layout.windowClass, L"", WS_CHILD | WS_VISIBLE | layout.style,
-                    0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)),
-                    instance, nullptr);
+  for (const ControlLayout& layout : kControls) {
+    const Win32Class windowClass = ClassOf(layout.kind);
+    CreateWindowExW(windowClass.exStyle, windowClass.name, L"",
+                    WS_CHILD | WS_VISIBLE | windowClass.style, 0, 0, 0, 0, window_,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
+  }
   // An answer's address can be of any length: 0 lifts the edit control's
   // own limit to the largest it takes.
   SendMessageW(Control(kOutput), EM_SETLIMITTEXT, 0, 0);
 
-  SetText(Control(kInput), Text("https://") + config_.serviceHost + Text("/play_detail/215257"));
-  SetText(Control(kHomePageButton), captions::HomePageButton());
-  SetText(Control(kParseButton), captions::ParseButton());
-  SetText(Control(kInputLabel), captions::InputLabel());
-  SetText(Control(kOutputLabel), captions::OutputLabel());
-  SetText(Control(kPlayButton), captions::PlayButton());
-  SetText(Control(kBrowserButton), captions::BrowserButton());
-  SetText(Control(kTimeLabel), captions::TimeLabel());
+  SetText(Control(kInput), DefaultInput(config_.serviceHost));
+  for (const ControlLayout& layout : kControls)
+    if (layout.caption) SetText(Control(layout.id), layout.caption());
 
   HWND slider = Control(kSlider);
   SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(1, 100));
@@ -211,11 +196,11 @@ void Win32MainWindow::ApplyDpi(UINT dpi) {
   picture_ = HintBitmap(dpi);
   for (const ControlLayout& layout : kControls) {
     HWND control = Control(layout.id);
-    const RECT& place = layout.place;
+    const ControlPlace& place = layout.place;
     SetWindowPos(control, nullptr, ScaleToDpi(place.left, dpi), ScaleToDpi(place.top, dpi),
-                 ScaleToDpi(place.right, dpi), ScaleToDpi(place.bottom, dpi),
+                 ScaleToDpi(place.width, dpi), ScaleToDpi(place.height, dpi),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    HFONT font = layout.id == kOutputLabel ? smallFont_ : font_;
+    HFONT font = layout.kind == ControlKind::kHint ? smallFont_ : font_;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   SendMessageW(Control(kPicture), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));

@@ -7,6 +7,7 @@
 
 #include "app/app_config.h"
 #include "app/media_player.h"
+#include "app/window_layout.h"
 #include "app/window_view.h"
 #include "update/update_ui.h"
 
@@ -14,27 +15,8 @@ namespace velmora {
 
 class Win32MainWindow : public WindowView, public UpdateUi {
  public:
-  // The outer size at 96 dpi.
-  static constexpr int kOuterWidth = 459;
-  static constexpr int kOuterHeight = 326;
   static constexpr UINT kTimerMs = 1000;
-
-  // Control identifiers, in the order of creation, which is also the order
-  // in which Tab visits those that take it. None is IDOK or IDCANCEL: Enter
-  // has no meaning here and Esc closes the window.
-  enum ControlId : int {
-    kInput = 101,     // "编辑框1"
-    kHomePageButton,  // "按钮4"
-    kParseButton,     // "按钮1"
-    kInputLabel,      // "标签1"
-    kPicture,         // "图片框1"
-    kOutput,          // "编辑框2"
-    kOutputLabel,     // "标签3"
-    kPlayButton,      // "按钮2"
-    kBrowserButton,   // "按钮3"
-    kSlider,          // "滑块条1"
-    kTimeLabel,       // "标签2"
-  };
+  using ControlId = velmora::ControlId;
 
   Win32MainWindow(AppConfig config, MediaPlayer& player);
   ~Win32MainWindow() override;

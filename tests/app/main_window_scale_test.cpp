@@ -20,6 +20,7 @@
 
 #include "app/main_window.h"
 #include "app/message_box.h"
+#include "app/window_layout.h"
 #include "loopback_server.h"
 #include "qt_wait.h"
 #include "recording_player.h"
@@ -29,8 +30,6 @@
 namespace velmora {
 namespace {
 
-using test::kControlPlaces;
-using test::kParseButton;
 using test::kScreenScales;
 using test::LoopbackServer;
 using test::RecordingPlayer;
@@ -97,19 +96,19 @@ TEST_F(MainWindowScaleTest, WindowAtTheRequestedScale) {
   // device pixels, drawn by the window manager or the offscreen platform)
   // leaves of it.
   QSize frame = window->frameGeometry().size() - window->size();
-  EXPECT_NEAR(device(window->width()), Scaled(MainWindow::kOuterWidth - frame.width(), dpi), 1);
-  EXPECT_NEAR(device(window->height()), Scaled(MainWindow::kOuterHeight - frame.height(), dpi), 1);
+  EXPECT_NEAR(device(window->width()), Scaled(kOuterWidth - frame.width(), dpi), 1);
+  EXPECT_NEAR(device(window->height()), Scaled(kOuterHeight - frame.height(), dpi), 1);
 
-  for (const test::ControlPlace& expected : kControlPlaces) {
+  for (const ControlLayout& expected : kControls) {
     SCOPED_TRACE(expected.name);
     QWidget* control = Find(*window, expected.name);
     ASSERT_NE(control, nullptr);
     QRect place = control->geometry();
-    EXPECT_NEAR(device(place.x()), Scaled(expected.left, dpi), 1);
-    EXPECT_NEAR(device(place.y()), Scaled(expected.top, dpi), 1);
-    EXPECT_NEAR(device(place.width()), Scaled(expected.width, dpi), 1);
-    EXPECT_NEAR(device(place.height()), Scaled(expected.height, dpi), 1);
-    if (!expected.captioned) continue;
+    EXPECT_NEAR(device(place.x()), Scaled(expected.place.left, dpi), 1);
+    EXPECT_NEAR(device(place.y()), Scaled(expected.place.top, dpi), 1);
+    EXPECT_NEAR(device(place.width()), Scaled(expected.place.width, dpi), 1);
+    EXPECT_NEAR(device(place.height()), Scaled(expected.place.height, dpi), 1);
+    if (!expected.caption) continue;
     CaptionFit fit = FitOf(control);
     EXPECT_LE(device(fit.caption.width()), device(fit.room.width())) << "caption too wide";
     EXPECT_LE(device(fit.caption.height()), device(fit.room.height())) << "caption too tall";
@@ -118,10 +117,10 @@ TEST_F(MainWindowScaleTest, WindowAtTheRequestedScale) {
   // A click where the parse button stands at this scale reaches it, and the
   // link resolves.
   qobject_cast<QLineEdit*>(Find(*window, "编辑框1"))->setText(QStringLiteral("215257"));
-  const test::ControlPlace& parse = kControlPlaces[kParseButton];
+  const ControlPlace& parse = LayoutOf(kParseButton).place;
   QPointF at(Scaled(parse.left + parse.width / 2, dpi), Scaled(parse.top + parse.height / 2, dpi));
   QPoint logical = (at / ratio).toPoint();
-  ASSERT_EQ(window->childAt(logical), Find(*window, parse.name));
+  ASSERT_EQ(window->childAt(logical), Find(*window, LayoutOf(kParseButton).name));
   QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, logical);
   auto* output = qobject_cast<QLineEdit*>(Find(*window, "编辑框2"));
   EXPECT_TRUE(test::WaitUntil(

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/win32_message_box.h"
+#include "expected_controls.h"
 #include "loopback_server.h"
 #include "recording_opener.h"
 #include "recording_player.h"
@@ -80,6 +81,22 @@ std::wstring Wide(const char8_t* utf8) {
   return wide;
 }
 
+const wchar_t* Win32ClassOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kEditBox:
+      return L"Edit";
+    case ControlKind::kButton:
+      return L"Button";
+    case ControlKind::kLabel:
+    case ControlKind::kHint:
+    case ControlKind::kPicture:
+      return L"Static";
+    case ControlKind::kSlider:
+      return L"msctls_trackbar32";
+  }
+  return L"";
+}
+
 class Win32MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -135,46 +152,26 @@ TEST_F(Win32MainWindowTest, WindowHasItsCaptionSizeAndFixedFrame) {
 
 TEST_F(Win32MainWindowTest, ControlsStandAtTheirPlaces) {
   auto window = Open();
-  struct Case {
-    Id id;
-    const wchar_t* windowClass;
-    RECT place;
-    const char8_t* content;
-    bool tabStop;
-  } cases[] = {
-      {Id::kInput, L"Edit", {8, 8, 432, 32}, u8"https://www.kuwo.cn/play_detail/215257", true},
-      {Id::kHomePageButton, L"Button", {224, 40, 96, 32}, u8"打开酷我音乐", true},
-      {Id::kParseButton, L"Button", {320, 40, 120, 32}, u8"解析", true},
-      {Id::kInputLabel, L"Static", {8, 48, 208, 16}, u8"输入音乐ID或者音乐链接", false},
-      {Id::kPicture, L"Static", {8, 72, 440, 88}, u8"", false},
-      {Id::kOutput, L"Edit", {8, 160, 432, 40}, u8"", true},
-      {Id::kOutputLabel,
-       L"Static",
-       {8, 200, 208, 24},
-       u8"音乐直连↑\r\n需要下载请点击浏览器打开，右键下载",
-       false},
-      {Id::kPlayButton, L"Button", {224, 200, 112, 40}, u8"在线播放", true},
-      {Id::kBrowserButton, L"Button", {336, 200, 104, 40}, u8"浏览器打开下载", true},
-      {Id::kSlider, L"msctls_trackbar32", {8, 256, 280, 24}, u8"", false},
-      {Id::kTimeLabel, L"Static", {296, 256, 144, 32}, u8"标签", false},
-  };
   HWND child = GetWindow(window->handle(), GW_CHILD);
-  for (const auto& c : cases) {
+  for (const test::ExpectedControl& c : test::kExpectedControls) {
+    SCOPED_TRACE(c.name);
     // Created in the table's order, with nothing in between.
-    ASSERT_NE(child, nullptr);
     EXPECT_EQ(GetDlgCtrlID(child), c.id);
+    if (child) child = GetWindow(child, GW_HWNDNEXT);
     HWND control = window->Control(c.id);
-    ASSERT_NE(control, nullptr) << c.id;
-    EXPECT_EQ(ClassName(control), c.windowClass) << c.id;
+    if (!control) {
+      ADD_FAILURE() << "no control " << c.id;
+      continue;
+    }
+    EXPECT_EQ(ClassName(control), Win32ClassOf(c.kind));
     RECT place = Place(control);
-    EXPECT_EQ(place.left, c.place.left) << c.id;
-    EXPECT_EQ(place.top, c.place.top) << c.id;
-    EXPECT_EQ(place.right, c.place.right) << c.id;
-    EXPECT_EQ(place.bottom, c.place.bottom) << c.id;
-    EXPECT_EQ(WindowText(control), Wide(c.content)) << c.id;
-    EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, c.tabStop) << c.id;
-    EXPECT_TRUE(IsWindowVisible(control)) << c.id;
-    child = GetWindow(child, GW_HWNDNEXT);
+    EXPECT_EQ(place.left, c.left);
+    EXPECT_EQ(place.top, c.top);
+    EXPECT_EQ(place.right, c.width);
+    EXPECT_EQ(place.bottom, c.height);
+    EXPECT_EQ(WindowText(control), Wide(c.content));
+    EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, c.tabStop);
+    EXPECT_TRUE(IsWindowVisible(control));
   }
   EXPECT_EQ(child, nullptr);
 

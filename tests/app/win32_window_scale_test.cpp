@@ -10,12 +10,12 @@
 
 #include <chrono>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "app/win32_main_window.h"
 #include "app/win32_message_box.h"
+#include "app/window_layout.h"
 #include "loopback_server.h"
 #include "recording_player.h"
 #include "self_run.h"
@@ -24,8 +24,6 @@
 namespace velmora {
 namespace {
 
-using test::kControlPlaces;
-using test::kParseButton;
 using test::kScreenScales;
 using test::LoopbackServer;
 using test::RecordingPlayer;
@@ -122,17 +120,16 @@ SIZE CaptionSize(HWND control, bool button) {
 // caption fits, and the hint picture scaled to dpi.
 void ExpectControlsAt(const Win32MainWindow& window, UINT dpi) {
   const int at = static_cast<int>(dpi);
-  for (int i = 0; i < static_cast<int>(std::size(kControlPlaces)); ++i) {
-    const test::ControlPlace& expected = kControlPlaces[i];
+  for (const ControlLayout& expected : kControls) {
     SCOPED_TRACE(expected.name);
-    HWND control = window.Control(static_cast<Id>(Id::kInput + i));
+    HWND control = window.Control(expected.id);
     ASSERT_NE(control, nullptr);
     RECT place = Place(control);
-    EXPECT_NEAR(place.left, Scaled(expected.left, at), 1);
-    EXPECT_NEAR(place.top, Scaled(expected.top, at), 1);
-    EXPECT_NEAR(place.right, Scaled(expected.width, at), 1);
-    EXPECT_NEAR(place.bottom, Scaled(expected.height, at), 1);
-    if (!expected.captioned) continue;
+    EXPECT_NEAR(place.left, Scaled(expected.place.left, at), 1);
+    EXPECT_NEAR(place.top, Scaled(expected.place.top, at), 1);
+    EXPECT_NEAR(place.right, Scaled(expected.place.width, at), 1);
+    EXPECT_NEAR(place.bottom, Scaled(expected.place.height, at), 1);
+    if (!expected.caption) continue;
     // A push button's frame takes a few pixels at each side.
     wchar_t windowClass[16] = {};
     GetClassNameW(control, windowClass, 16);
@@ -159,7 +156,7 @@ void ExpectControlsAt(const Win32MainWindow& window, UINT dpi) {
 // The client area at 96 dpi: the 459 x 326 outer size less the frame.
 SIZE BaseClient(HWND window) {
   SIZE frame = FrameAt(window, 96);
-  return {Win32MainWindow::kOuterWidth - frame.cx, Win32MainWindow::kOuterHeight - frame.cy};
+  return {kOuterWidth - frame.cx, kOuterHeight - frame.cy};
 }
 
 // LogPixels in the prefix's registry (Wine reads it when a program starts),
@@ -245,7 +242,7 @@ TEST_F(Win32WindowScaleTest, WindowAtTheRequestedScale) {
   // A click where the parse button stands at this scale reaches it, and the
   // link resolves.
   SetWindowTextW(window->Control(Id::kInput), L"215257");
-  const test::ControlPlace& parse = kControlPlaces[kParseButton];
+  const ControlPlace& parse = LayoutOf(kParseButton).place;
   POINT point{Scaled(parse.left + parse.width / 2, at), Scaled(parse.top + parse.height / 2, at)};
   HWND hit = ChildWindowFromPointEx(handle, point, CWP_SKIPINVISIBLE);
   ASSERT_EQ(hit, window->Control(Id::kParseButton));
