@@ -1,5 +1,5 @@
 #pragma once
-// WebRequest: one synchronous HTTP or HTTPS exchange, on libcurl.
+// WebRequest: one synchronous HTTP or HTTPS exchange.
 //
 // The caller fills a WebRequestInput (every field but url has its default)
 // and passes a WebResponse whose fields it may have preset: an output is
@@ -29,7 +29,7 @@ struct WebRequestInput {
   Text url{};  // "http://" or "https://", host, optional port, path and query
   int method = kHttpGet;
   Text bodyText{};      // the body when bodyBytes is empty
-  Text sendCookies{};   // "name=value; name=value"; non-empty turns curl's cookie engine on
+  Text sendCookies{};   // "name=value; name=value"; non-empty turns the transport's cookie store on
   Text extraHeaders{};  // the caller's header lines, separated by CRLF
   bool noRedirect = false;
   Text userName{};  // server basic authentication, used only when both are set

@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "http/body_length.h"
-#include "http/exchange.h"
+#include "http/finish_exchange.h"
 #include "http/header_lines.h"
 #include "http/process_events.h"
 #include "http/request_headers.h"
+#include "http/request_timeout.h"
 #include "http/request_verb.h"
 #include "http/url_parts.h"
 #include "http/web_request.h"

@@ -1,16 +1,12 @@
 #pragma once
-// The parts of one exchange that both transports share: the time-out, the
-// failure exits and what becomes of an answer once it has been read.
+// How an exchange ends for the caller, the same for both transports: at a
+// failure, or with an answer that has been read.
 
 #include "http/request_failure.h"
 #include "http/web_request.h"
 #include "text/text.h"
 
 namespace velmora {
-
-// The one time-out in milliseconds: timeoutSeconds of 0 or less means 30 s.
-// Computed in 64 bits and capped, so a huge count cannot wrap negative.
-int TimeoutMilliseconds(int timeoutSeconds);
 
 // Writes the failure text, lets pending events run and returns the empty Text.
 Text Fail(WebResponse& response, RequestFailure failure);

@@ -1,7 +1,5 @@
-#include "http/exchange.h"
+#include "http/finish_exchange.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -22,11 +20,6 @@ Text StatusOf(const Text& headers) {
 }
 
 }  // namespace
-
-int TimeoutMilliseconds(int timeoutSeconds) {
-  std::int64_t seconds = timeoutSeconds > 0 ? timeoutSeconds : 30;
-  return static_cast<int>(std::min<std::int64_t>(seconds * 1000, INT32_MAX));
-}
 
 Text Fail(WebResponse& response, RequestFailure failure) {
   response.statusText = FailureText(failure);
