@@ -21,21 +21,31 @@ Text StatusOf(const Text& headers) {
 
 }  // namespace
 
-Text Fail(WebResponse& response, RequestFailure failure) {
+void MarkFailed(WebResponse& response, RequestFailure failure) {
+  response.failure = failure;
   response.statusText = FailureText(failure);
+}
+
+Text Fail(WebResponse& response, RequestFailure failure) {
+  MarkFailed(response, failure);
   ProcessPendingEvents();
   return Text();
 }
 
 Text FailAtOnce(WebResponse& response, RequestFailure failure) {
-  response.statusText = FailureText(failure);
+  MarkFailed(response, failure);
   return Text();
 }
 
 Text FinishExchange(const WebRequestInput& request, WebResponse& response, const Text& headers,
                     Bytes body, bool bodyBroken) {
   response.responseHeaders = headers;
-  response.statusText = bodyBroken ? FailureText(RequestFailure::kRead) : StatusOf(headers);
+  if (bodyBroken) {
+    MarkFailed(response, RequestFailure::kRead);
+  } else {
+    response.failure.reset();
+    response.statusText = StatusOf(headers);
+  }
   ProcessResponseHeaders(response.responseHeaders, request.sendCookies, request.mergeCookies,
                          response.receivedCookies, response.redirectLocation);
   response.responseBody = std::move(body);

@@ -8,7 +8,10 @@
 
 namespace velmora {
 
-// Writes the failure text, lets pending events run and returns the empty Text.
+// Writes the failure and its text into the response, and nothing else.
+void MarkFailed(WebResponse& response, RequestFailure failure);
+
+// Marks the failure, lets pending events run and returns the empty Text.
 Text Fail(WebResponse& response, RequestFailure failure);
 
 // The same without the events: the option failures of credentials,
@@ -17,7 +20,7 @@ Text FailAtOnce(WebResponse& response, RequestFailure failure);
 
 // The steps after the read: the header block and the status, the cookies and
 // the redirect target, the body and its declared charset. A body that broke
-// off keeps the read failure in statusText, so that a cut-short answer never
+// off keeps the read failure in failure and statusText, so that a cut-short answer never
 // passes for a whole one; headers, cookies and the bytes that came are still
 // handed out. Returns the body as Text.
 Text FinishExchange(const WebRequestInput& request, WebResponse& response, const Text& headers,

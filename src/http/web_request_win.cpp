@@ -233,7 +233,7 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
   if (dialogue->failure)
     return dialogue->failsAtOnce ? FailAtOnce(response, *dialogue->failure)
                                  : Fail(response, *dialogue->failure);
-  if (dialogue->readBroken) response.statusText = FailureText(RequestFailure::kRead);
+  if (dialogue->readBroken) MarkFailed(response, RequestFailure::kRead);
   if (!dialogue->headers) {
     ProcessPendingEvents();
     return Text();

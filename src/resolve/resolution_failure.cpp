@@ -165,8 +165,8 @@ const Text& NoAddressInAnswer() {
   return text;
 }
 
-Text ResolutionFailure(const Text& answer, const Text& statusText) {
-  if (IsFailureText(statusText)) return statusText;
+Text ResolutionFailure(const Text& answer, std::optional<RequestFailure> requestFailure) {
+  if (requestFailure) return FailureText(*requestFailure);
   Text message = ServiceMessage(answer);
   return message.empty() ? NoAddressInAnswer() : message;
 }

@@ -2,6 +2,9 @@
 // Why a click on 解析 gave no audio address, in a few words for the hint of
 // the empty output box.
 
+#include <optional>
+
+#include "http/request_failure.h"
 #include "text/text.h"
 
 namespace velmora {
@@ -12,7 +15,7 @@ namespace velmora {
 // note that the answer holds no address. The answer is hostile: a message is
 // unescaped, control characters become blanks and it is cut to 100
 // characters.
-Text ResolutionFailure(const Text& answer, const Text& statusText);
+Text ResolutionFailure(const Text& answer, std::optional<RequestFailure> requestFailure);
 
 // "返回结果中没有播放地址"
 const Text& NoAddressInAnswer();

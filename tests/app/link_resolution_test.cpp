@@ -155,17 +155,17 @@ TEST(ResolutionFailureTest, ServiceMessageIsTakenFromTheJsonSafely) {
       {"", none},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ResolutionFailure(Text(c.answer), Text("200 OK")), c.hint) << c.answer;
+    EXPECT_EQ(ResolutionFailure(Text(c.answer), std::nullopt), c.hint) << c.answer;
 
   std::string longMessage(150, 'x');
   Text hint = ResolutionFailure(Text(R"({"success":false,"message":")" + longMessage + "\"}"),
-                                Text("200 OK"));
+                                std::nullopt);
   EXPECT_EQ(hint.bytes(), std::string(100, 'x'));
   // The engine's failure comes first, whatever the partial answer says.
   EXPECT_EQ(
-      ResolutionFailure(Text(R"({"success":false,"message":"x"})"), GbkText(u8"713 读取数据失败!")),
+      ResolutionFailure(Text(R"({"success":false,"message":"x"})"), RequestFailure::kRead),
       GbkText(u8"713 读取数据失败!"));
-  EXPECT_EQ(ResolutionFailure(Text(), Text("404 Not Found")), none);
+  EXPECT_EQ(ResolutionFailure(Text(), std::nullopt), none);
 }
 
 TEST(ResolveMusicLinkTest, EmptyInputShowsTheMessageOnceAndSendsNothing) {
