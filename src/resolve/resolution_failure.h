@@ -14,7 +14,8 @@ namespace velmora {
 // with "message", or a "code" other than 200 with "msg"); otherwise the
 // note that the answer holds no address. The answer is hostile: a message is
 // unescaped, control characters become blanks and it is cut to 100
-// characters.
+// characters. Only an object's top-level keys count, in a UTF-8 answer of at
+// most 64 KiB.
 Text ResolutionFailure(const Text& answer, std::optional<RequestFailure> requestFailure);
 
 // "返回结果中没有播放地址"

@@ -150,6 +150,12 @@ TEST(ResolutionFailureTest, ServiceMessageIsTakenFromTheJsonSafely) {
       {R"({"code":"x","msg":"no"})", none},
       {R"({"msg":"\"success\":false, \"message\":\"x\"","code":200})", none},
       {R"({"note":"code","code":501,"msg":"late"})", Text("late")},
+      {R"({"data":{"success":false},"message":"inner"})", none},  // top-level keys only
+      {"{\"code\":403,\"msg\":\"\xB2\xBB\"}", none},  // no UTF-8: no JSON
+      {R"({"success":false,"message":"big"})" + std::string(64 * 1024, ' '), none},
+      {R"({"code":"403x","msg":"no"})", Text("no")},
+      {R"({"code":404.5,"msg":"no"})", Text("no")},
+      {R"({"code":false,"msg":"no"})", none},
       {R"("code":)", none},
       {R"("success")", none},
       {"", none},
