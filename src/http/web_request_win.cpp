@@ -143,9 +143,9 @@ Dialogue Converse(const WebRequestInput& request) {
   WinHttpHandle connection(api, api.Connect(session.get(), target->host.c_str(), target->port, 0));
   if (!connection) return Failed(kConnection);
   WinHttpHandle exchange(
-      api, api.OpenRequest(connection.get(), TextToWide(RequestVerb(request.method)).c_str(), target->objectName.c_str(),
-                           nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                           target->secure ? WINHTTP_FLAG_SECURE : 0));
+      api, api.OpenRequest(connection.get(), TextToWide(RequestVerb(request.method)).c_str(),
+                           target->objectName.c_str(), nullptr, WINHTTP_NO_REFERER,
+                           WINHTTP_DEFAULT_ACCEPT_TYPES, target->secure ? WINHTTP_FLAG_SECURE : 0));
   if (!exchange) return Failed(kRequest);
   HINTERNET handle = exchange.get();
   // The receive time-out bounds the wait for the answer's headers as well;

@@ -1,7 +1,6 @@
 #include "resolve/resolution_failure.h"
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +32,12 @@ std::optional<char32_t> HexUnit(std::string_view json, std::size_t at) {
   return unit;
 }
 
-bool IsHighSurrogate(std::optional<char32_t> unit) { return unit && *unit >= 0xD800 && *unit <= 0xDBFF; }
-bool IsLowSurrogate(std::optional<char32_t> unit) { return unit && *unit >= 0xDC00 && *unit <= 0xDFFF; }
+bool IsHighSurrogate(std::optional<char32_t> unit) {
+  return unit && *unit >= 0xD800 && *unit <= 0xDBFF;
+}
+bool IsLowSurrogate(std::optional<char32_t> unit) {
+  return unit && *unit >= 0xDC00 && *unit <= 0xDFFF;
+}
 
 // The answer as the parser is given it, with two faults of careless services
 // forgiven: control bytes become blanks (inside a string the parser would
@@ -116,7 +119,7 @@ bool ErrorCode(const Text& answer) {
   nlohmann::json json = Parsed(answer);
   auto code = json.find("code");
   if (code == json.end()) return false;
-  std::string text = code->is_string() ? code->get<std::string>()
+  std::string text = code->is_string()   ? code->get<std::string>()
                      : code->is_number() ? code->dump()
                                          : std::string();
   std::size_t end = text.starts_with('-') ? 1 : 0;

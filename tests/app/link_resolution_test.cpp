@@ -151,7 +151,7 @@ TEST(ResolutionFailureTest, ServiceMessageIsTakenFromTheJsonSafely) {
       {R"({"msg":"\"success\":false, \"message\":\"x\"","code":200})", none},
       {R"({"note":"code","code":501,"msg":"late"})", Text("late")},
       {R"({"data":{"success":false},"message":"inner"})", none},  // top-level keys only
-      {"{\"code\":403,\"msg\":\"\xB2\xBB\"}", none},  // no UTF-8: no JSON
+      {"{\"code\":403,\"msg\":\"\xB2\xBB\"}", none},              // no UTF-8: no JSON
       {R"({"success":false,"message":"big"})" + std::string(64 * 1024, ' '), none},
       {R"({"code":"403x","msg":"no"})", Text("no")},
       {R"({"code":404.5,"msg":"no"})", Text("no")},
@@ -168,9 +168,8 @@ TEST(ResolutionFailureTest, ServiceMessageIsTakenFromTheJsonSafely) {
                                 std::nullopt);
   EXPECT_EQ(hint.bytes(), std::string(100, 'x'));
   // The engine's failure comes first, whatever the partial answer says.
-  EXPECT_EQ(
-      ResolutionFailure(Text(R"({"success":false,"message":"x"})"), RequestFailure::kRead),
-      GbkText(u8"713 读取数据失败!"));
+  EXPECT_EQ(ResolutionFailure(Text(R"({"success":false,"message":"x"})"), RequestFailure::kRead),
+            GbkText(u8"713 读取数据失败!"));
   EXPECT_EQ(ResolutionFailure(Text(), std::nullopt), none);
 }
 

@@ -13,10 +13,10 @@ TEST(RequestVerbTest, EachMethodSendsItsVerbAndOthersSendGet) {
     int method;
     const char* verb;
   } cases[] = {
-      {kHttpGet, "GET"},         {kHttpPost, "POST"},     {kHttpHead, "HEAD"},
-      {kHttpPut, "PUT"},         {kHttpOptions, "OPTIONS"}, {kHttpDelete, "DELETE"},
-      {kHttpTrace, "TRACE"},     {kHttpConnect, "CONNECT"}, {8, "GET"},
-      {-1, "GET"},               {1 << 30, "GET"},
+      {kHttpGet, "GET"},     {kHttpPost, "POST"},       {kHttpHead, "HEAD"},
+      {kHttpPut, "PUT"},     {kHttpOptions, "OPTIONS"}, {kHttpDelete, "DELETE"},
+      {kHttpTrace, "TRACE"}, {kHttpConnect, "CONNECT"}, {8, "GET"},
+      {-1, "GET"},           {1 << 30, "GET"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
