@@ -139,6 +139,7 @@ TEST(ResolutionFailureTest, ServiceMessageIsTakenFromTheJsonSafely) {
       {R"({"success":false,"message":"cut)", none},
       {R"({"success":false,"message":"bad \u12"})", none},
       {R"({"success":false,"message":"a\"b\\c\/d"})", Text(R"(a"b\c/d)")},
+      {R"({"success":false,"message":"a\\ud83c"})", Text(R"(a\ud83c)")},  // an escaped backslash
       {R"({"success":false,"message":"two\nlines\tand\u0001"})", Text("two lines and")},
       {"{\"success\":false,\"message\":\"raw\x01\x1f\"}", Text("raw")},
       // A character beyond 16 bits: one "?" per UTF-16 unit on Windows.
