@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "http/ascii_case.h"
+#include "http/header_lines.h"
+#include "http/request_verb.h"
 #include "text/charset.h"
 
 namespace velmora {
@@ -15,12 +17,6 @@ namespace {
 
 bool AllOk(std::initializer_list<CURLcode> codes) {
   return std::ranges::all_of(codes, [](CURLcode code) { return code == CURLE_OK; });
-}
-
-const char* Verb(int method) {
-  static constexpr std::array<const char*, 8> verbs = {"GET",     "POST",   "HEAD",  "PUT",
-                                                       "OPTIONS", "DELETE", "TRACE", "CONNECT"};
-  return method >= 0 && method < static_cast<int>(verbs.size()) ? verbs[method] : verbs[0];
 }
 
 bool Append(CurlHeaderList& lines, const std::string& line) {
@@ -61,13 +57,13 @@ bool SendsBody(int method, const Bytes& body) {
 
 bool SetTarget(CURL* curl, const std::string& url, int method, bool sendsBody) {
   if (curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) != CURLE_OK) return false;
-  std::string_view verb = Verb(method);
+  const Text& verb = RequestVerb(method);
   // HEAD through CUSTOMREQUEST would make curl wait for a body.
-  if (verb == "HEAD") return curl_easy_setopt(curl, CURLOPT_NOBODY, 1L) == CURLE_OK;
+  if (verb == Text("HEAD")) return curl_easy_setopt(curl, CURLOPT_NOBODY, 1L) == CURLE_OK;
   // Plain GET and POST stay curl's own methods rather than custom verbs.
-  if (verb == "POST") return curl_easy_setopt(curl, CURLOPT_POST, 1L) == CURLE_OK;
-  if (verb == "GET" && !sendsBody) return true;
-  return curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.data()) == CURLE_OK;
+  if (verb == Text("POST")) return curl_easy_setopt(curl, CURLOPT_POST, 1L) == CURLE_OK;
+  if (verb == Text("GET") && !sendsBody) return true;
+  return curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.c_str()) == CURLE_OK;
 }
 
 bool SetCredentials(CURL* curl, const WebRequestInput& request) {
@@ -111,14 +107,8 @@ bool SetHeaderLines(CURL* curl, const Text& block, CurlHeaderList& lines) {
       "Accept", "Expect", "Content-Type", "Proxy-Connection"};
   std::array<bool, kTransportHeaders.size()> given{};
 
-  // Every CR and LF ends a line, so no line can carry a bare one onto the wire.
-  std::string_view rest = block.view();
-  while (!rest.empty()) {
-    std::size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
-    std::string line(rest.substr(0, end));
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-    if (line.empty()) continue;
-
+  for (const Text& headerLine : HeaderLines(block)) {
+    std::string line = headerLine.bytes();
     std::size_t colon = line.find(':');
     if (colon != std::string::npos) {
       for (std::size_t i = 0; i < kTransportHeaders.size(); ++i)

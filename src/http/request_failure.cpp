@@ -27,10 +27,4 @@ const Text& FailureText(RequestFailure failure) {
   return texts.find(failure)->second;
 }
 
-bool IsFailureText(const Text& statusText) {
-  for (int f = 0; f <= static_cast<int>(RequestFailure::kRead); ++f)
-    if (FailureText(static_cast<RequestFailure>(f)) == statusText) return true;
-  return false;
-}
-
 }  // namespace velmora

@@ -1,5 +1,5 @@
 #pragma once
-// The failure texts that WebRequest writes into statusText.
+// The ways a WebRequest fails, and the texts it writes into statusText.
 
 #include "text/text.h"
 
@@ -23,8 +23,5 @@ enum class RequestFailure {
 };
 
 const Text& FailureText(RequestFailure failure);
-
-// Whether statusText holds one of the texts above rather than a status.
-bool IsFailureText(const Text& statusText);
 
 }  // namespace velmora

@@ -1,12 +1,16 @@
 #pragma once
-// WebRequest: one synchronous HTTP or HTTPS exchange, on libcurl.
+// WebRequest: one synchronous HTTP or HTTPS exchange.
 //
 // The caller fills a WebRequestInput (every field but url has its default)
 // and passes a WebResponse whose fields it may have preset: an output is
 // written only when the exchange gets to the point that produces it, so an
 // output that is not reached keeps what the caller put there. Failures are
-// reported as a numbered failure text in statusText and an empty result.
+// reported in failure, with their numbered text in statusText, and an empty
+// result.
 
+#include <optional>
+
+#include "http/request_failure.h"
 #include "text/text.h"
 
 namespace velmora {
@@ -29,7 +33,7 @@ struct WebRequestInput {
   Text url{};  // "http://" or "https://", host, optional port, path and query
   int method = kHttpGet;
   Text bodyText{};      // the body when bodyBytes is empty
-  Text sendCookies{};   // "name=value; name=value"; non-empty turns curl's cookie engine on
+  Text sendCookies{};   // "name=value; name=value"; non-empty turns the transport's cookie store on
   Text extraHeaders{};  // the caller's header lines, separated by CRLF
   bool noRedirect = false;
   Text userName{};  // server basic authentication, used only when both are set
@@ -49,6 +53,8 @@ struct WebResponse {
   Text responseHeaders{};  // raw header block of the final response, CRLF lines
   Text redirectLocation{};
   Text statusText{};  // status line from its 10th byte ("200 OK"), or a failure text
+  // Written with statusText: the failure whose text it holds, or none for a status.
+  std::optional<RequestFailure> failure{};
   Bytes responseBody{};
 };
 

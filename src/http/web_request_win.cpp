@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,9 +5,12 @@
 #include <utility>
 
 #include "http/body_length.h"
-#include "http/exchange.h"
+#include "http/finish_exchange.h"
+#include "http/header_lines.h"
 #include "http/process_events.h"
 #include "http/request_headers.h"
+#include "http/request_timeout.h"
+#include "http/request_verb.h"
 #include "http/url_parts.h"
 #include "http/web_request.h"
 #include "http/win32_wide.h"
@@ -64,12 +65,6 @@ std::optional<Target> CrackAddress(const WinHttpApi& api, const Text& url) {
   return target;
 }
 
-const wchar_t* Verb(int method) {
-  static constexpr std::array<const wchar_t*, 8> verbs = {
-      L"GET", L"POST", L"HEAD", L"PUT", L"OPTIONS", L"DELETE", L"TRACE", L"CONNECT"};
-  return method >= 0 && method < static_cast<int>(verbs.size()) ? verbs[method] : verbs[0];
-}
-
 // "http=" names the proxy for plain http only; a secure request takes it as given.
 std::wstring ProxyName(const Text& proxy, bool secure) {
   std::wstring name = TextToWide(proxy);
@@ -87,17 +82,10 @@ bool SetOption(const WinHttpApi& api, HINTERNET request, DWORD option, DWORD val
   return api.SetOption(request, option, &value, sizeof value);
 }
 
-// The composed block as WinHTTP takes it: an empty line (a cookie line
-// added to an empty block starts with one) would end the block for it.
-std::wstring HeaderLines(const Text& block) {
-  std::wstring wide = TextToWide(block);
+// The composed block as WinHTTP takes it: each line ends in CRLF.
+std::wstring WinHttpHeaderBlock(const Text& block) {
   std::wstring lines;
-  for (std::size_t start = 0; start < wide.size();) {
-    std::size_t end = std::min(wide.find(L"\r\n", start), wide.size());
-    if (end > start) lines.append(wide, start, end - start).append(L"\r\n");
-    start = end + 2;
-  }
-  if (!lines.empty() && !block.view().ends_with("\r\n")) lines.resize(lines.size() - 2);
+  for (const Text& line : HeaderLines(block)) lines.append(TextToWide(line)).append(L"\r\n");
   return lines;
 }
 
@@ -155,9 +143,9 @@ Dialogue Converse(const WebRequestInput& request) {
   WinHttpHandle connection(api, api.Connect(session.get(), target->host.c_str(), target->port, 0));
   if (!connection) return Failed(kConnection);
   WinHttpHandle exchange(
-      api, api.OpenRequest(connection.get(), Verb(request.method), target->objectName.c_str(),
-                           nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                           target->secure ? WINHTTP_FLAG_SECURE : 0));
+      api, api.OpenRequest(connection.get(), TextToWide(RequestVerb(request.method)).c_str(),
+                           target->objectName.c_str(), nullptr, WINHTTP_NO_REFERER,
+                           WINHTTP_DEFAULT_ACCEPT_TYPES, target->secure ? WINHTTP_FLAG_SECURE : 0));
   if (!exchange) return Failed(kRequest);
   HINTERNET handle = exchange.get();
   // The receive time-out bounds the wait for the answer's headers as well;
@@ -192,7 +180,7 @@ Dialogue Converse(const WebRequestInput& request) {
 
   // WinHTTP refuses an empty block (invalid parameter): a request without
   // header lines of its own is no failure.
-  std::wstring block = HeaderLines(ComposeRequestHeaders(request));
+  std::wstring block = WinHttpHeaderBlock(ComposeRequestHeaders(request));
   if (!api.AddRequestHeaders(handle, block.c_str(), static_cast<DWORD>(block.size()),
                              WINHTTP_ADDREQ_FLAG_ADD) &&
       !block.empty())
@@ -245,7 +233,7 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
   if (dialogue->failure)
     return dialogue->failsAtOnce ? FailAtOnce(response, *dialogue->failure)
                                  : Fail(response, *dialogue->failure);
-  if (dialogue->readBroken) response.statusText = FailureText(RequestFailure::kRead);
+  if (dialogue->readBroken) MarkFailed(response, RequestFailure::kRead);
   if (!dialogue->headers) {
     ProcessPendingEvents();
     return Text();

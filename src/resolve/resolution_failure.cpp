@@ -1,58 +1,21 @@
 #include "resolve/resolution_failure.h"
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "http/request_failure.h"
 #include "text/charset.h"
-#include "text/search.h"
 
 namespace velmora {
 
 namespace {
 
 constexpr std::size_t kMaxMessageChars = 100;
-
-std::size_t SkipBlanks(std::string_view json, std::size_t at) {
-  while (at < json.size() &&
-         (json[at] == ' ' || json[at] == '\t' || json[at] == '\r' || json[at] == '\n'))
-    ++at;
-  return at;
-}
-
-// Where the value of the first "key": in the answer begins (0-based). A key
-// never follows a lead byte, so the double-byte stepping of FindText cannot
-// hide one; inside a string its quotes are escaped and do not match.
-std::optional<std::size_t> ValueOf(const Text& json, std::string_view key) {
-  const Text quoted(std::string("\"").append(key).append("\""));
-  std::string_view bytes = json.view();
-  for (int at = FindText(json, quoted); at != -1; at = FindText(json, quoted, at + 1)) {
-    std::size_t colon = SkipBlanks(bytes, static_cast<std::size_t>(at - 1 + quoted.size()));
-    if (colon < bytes.size() && bytes[colon] == ':') return SkipBlanks(bytes, colon + 1);
-  }
-  return std::nullopt;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x20) {
-    out += ' ';
-  } else if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+// A service's refusal is a few hundred bytes; a longer answer is not read.
+constexpr int kMaxAnswerBytes = 64 * 1024;
 
 // The four hex digits of a \u escape at json[at].
 std::optional<char32_t> HexUnit(std::string_view json, std::size_t at) {
@@ -69,47 +32,54 @@ std::optional<char32_t> HexUnit(std::string_view json, std::size_t at) {
   return unit;
 }
 
-// The JSON string whose opening quote is at json[at], unescaped into UTF-8;
-// nothing when no whole string stands there.
-std::optional<std::string> StringAt(std::string_view json, std::size_t at) {
-  if (at >= json.size() || json[at] != '"') return std::nullopt;
+bool IsHighSurrogate(std::optional<char32_t> unit) {
+  return unit && *unit >= 0xD800 && *unit <= 0xDBFF;
+}
+bool IsLowSurrogate(std::optional<char32_t> unit) {
+  return unit && *unit >= 0xDC00 && *unit <= 0xDFFF;
+}
+
+// The answer as the parser is given it, with two faults of careless services
+// forgiven: control bytes become blanks (inside a string the parser would
+// refuse the whole answer), and a \u escape of half a surrogate pair without
+// its other half becomes U+FFFD.
+std::string Forgiven(std::string_view json) {
   std::string out;
-  for (std::size_t i = at + 1; i < json.size(); ++i) {
-    auto c = static_cast<unsigned char>(json[i]);
-    if (c == '"') return out;
-    if (c != '\\') {
-      out += c < 0x20 ? ' ' : static_cast<char>(c);
+  out.reserve(json.size());
+  bool inString = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    char c = json[i];
+    if (static_cast<unsigned char>(c) < 0x20) {
+      out += ' ';
       continue;
     }
-    if (++i == json.size()) break;
-    switch (json[i]) {
-      case 'u': {
-        std::optional<char32_t> unit = HexUnit(json, i + 1);
-        if (!unit) return std::nullopt;
-        i += 4;
-        char32_t code = *unit;
-        if (code >= 0xD800 && code <= 0xDBFF && json.substr(i + 1, 2) == "\\u") {
-          std::optional<char32_t> low = HexUnit(json, i + 3);
-          if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (*low - 0xDC00);
-            i += 6;
-          }
-        }
-        AppendUtf8(out, code >= 0xD800 && code <= 0xDFFF ? U'\uFFFD' : code);
-        break;
-      }
-      case 'b':
-      case 'f':
-      case 'n':
-      case 'r':
-      case 't':
-        out += ' ';
-        break;
-      default:  // \" \\ \/ and anything else stand for themselves
-        out += json[i];
+    if (c == '"') inString = !inString;
+    if (!inString || c != '\\' || i + 1 == json.size()) {
+      out += c;
+      continue;
     }
+    std::optional<char32_t> unit = json[i + 1] == 'u' ? HexUnit(json, i + 2) : std::nullopt;
+    std::size_t length = 2;  // the escape, or a \u with its digits to come
+    if (IsHighSurrogate(unit) && json.substr(i + 6, 2) == "\\u" &&
+        IsLowSurrogate(HexUnit(json, i + 8))) {
+      length = 12;
+    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+      out += "\\ufffd";
+      i += 5;
+      continue;
+    }
+    out.append(json.substr(i, length));
+    i += length - 1;
   }
-  return std::nullopt;
+  return out;
+}
+
+// The answer's top-level object; null when it is too long, no JSON or no
+// object.
+nlohmann::json Parsed(const Text& answer) {
+  if (answer.size() > kMaxAnswerBytes) return nullptr;
+  nlohmann::json json = nlohmann::json::parse(Forgiven(answer.view()), nullptr, false);
+  return json.is_object() ? json : nullptr;
 }
 
 // The first kMaxMessageChars characters, without blanks at either end.
@@ -126,28 +96,35 @@ std::string Shortened(std::string utf8) {
   return utf8.substr(first, utf8.find_last_not_of(' ') - first + 1);
 }
 
-Text MessageOf(const Text& json, std::string_view key) {
-  std::optional<std::size_t> at = ValueOf(json, key);
-  if (!at) return Text();
-  std::optional<std::string> message = StringAt(json.view(), *at);
-  return message ? Utf8ToText(Shortened(*message)) : Text();
+// A string under key, on one line: control characters become blanks.
+Text MessageOf(const Text& answer, const char* key) {
+  nlohmann::json json = Parsed(answer);
+  auto value = json.find(key);
+  if (value == json.end() || !value->is_string()) return Text();
+  std::string message = value->get<std::string>();
+  for (char& c : message)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return Utf8ToText(Shortened(std::move(message)));
 }
 
-bool Refuses(const Text& json) {
-  std::optional<std::size_t> success = ValueOf(json, "success");
-  return success && json.view().substr(*success).starts_with("false");
+bool Refuses(const Text& answer) {
+  nlohmann::json json = Parsed(answer);
+  auto success = json.find("success");
+  return success != json.end() && success->is_boolean() && !success->get<bool>();
 }
 
-// A "code" given as a number, or as a string of one, that is not 200.
-bool ErrorCode(const Text& json) {
-  std::optional<std::size_t> at = ValueOf(json, "code");
-  if (!at) return false;
-  std::string_view bytes = json.view();
-  std::size_t start = *at < bytes.size() && bytes[*at] == '"' ? *at + 1 : *at;
-  std::size_t end = start;
-  if (end < bytes.size() && bytes[end] == '-') ++end;
-  while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
-  std::string_view digits = bytes.substr(start, end - start);
+// A "code" given as a number, or as a string that starts with one, that is
+// not 200.
+bool ErrorCode(const Text& answer) {
+  nlohmann::json json = Parsed(answer);
+  auto code = json.find("code");
+  if (code == json.end()) return false;
+  std::string text = code->is_string()   ? code->get<std::string>()
+                     : code->is_number() ? code->dump()
+                                         : std::string();
+  std::size_t end = text.starts_with('-') ? 1 : 0;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  std::string_view digits = std::string_view(text).substr(0, end);
   return !digits.empty() && digits != "-" && digits != "200";
 }
 
@@ -165,8 +142,8 @@ const Text& NoAddressInAnswer() {
   return text;
 }
 
-Text ResolutionFailure(const Text& answer, const Text& statusText) {
-  if (IsFailureText(statusText)) return statusText;
+Text ResolutionFailure(const Text& answer, std::optional<RequestFailure> requestFailure) {
+  if (requestFailure) return FailureText(*requestFailure);
   Text message = ServiceMessage(answer);
   if (message.empty()) return NoAddressInAnswer();
   // The service writes in its own words, often English: framed, so the

@@ -2,6 +2,9 @@
 // Why a click on 解析 gave no audio address, in a few words for the hint of
 // the empty output box.
 
+#include <optional>
+
+#include "http/request_failure.h"
 #include "text/text.h"
 
 namespace velmora {
@@ -11,8 +14,9 @@ namespace velmora {
 // ("success":false with "message", or a "code" other than 200 with "msg");
 // otherwise the note that the answer holds no address. The answer is
 // hostile: a message is unescaped, control characters become blanks and it
-// is cut to 100 characters before it is framed.
-Text ResolutionFailure(const Text& answer, const Text& statusText);
+// is cut to 100 characters before it is framed. Only an object's top-level
+// keys count, in a UTF-8 answer of at most 64 KiB.
+Text ResolutionFailure(const Text& answer, std::optional<RequestFailure> requestFailure);
 
 // "返回结果中没有播放地址"
 const Text& NoAddressInAnswer();

@@ -24,7 +24,7 @@ SongResolution ResolveSong(const Text& input, const Text& serviceHost) {
   Text answer = WebRequest(request, response);
   SongResolution result;
   result.address = TextBetween(answer, Text("{\"url\":\""), Text("\"}"));
-  if (result.address.empty()) result.failure = ResolutionFailure(answer, response.statusText);
+  if (result.address.empty()) result.failure = ResolutionFailure(answer, response.failure);
   return result;
 }
 

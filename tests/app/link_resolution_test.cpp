@@ -142,6 +142,8 @@ TEST(ResolutionFailureTest, ServiceMessageIsTakenFromTheJsonSafely) {
       {R"({"success":false,"message":"cut)", none},
       {R"({"success":false,"message":"bad \u12"})", none},
       {R"({"success":false,"message":"a\"b\\c\/d"})", FromService(Text(R"(a"b\c/d)"))},
+      {R"({"success":false,"message":"a\\ud83c"})",
+       FromService(Text(R"(a\ud83c)"))},  // an escaped backslash
       {R"({"success":false,"message":"two\nlines\tand\u0001"})",
        FromService(Text("two lines and"))},
       {"{\"success\":false,\"message\":\"raw\x01\x1f\"}", FromService(Text("raw"))},
@@ -154,22 +156,27 @@ TEST(ResolutionFailureTest, ServiceMessageIsTakenFromTheJsonSafely) {
       {R"({"code":"x","msg":"no"})", none},
       {R"({"msg":"\"success\":false, \"message\":\"x\"","code":200})", none},
       {R"({"note":"code","code":501,"msg":"late"})", FromService(Text("late"))},
+      {R"({"data":{"success":false},"message":"inner"})", none},  // top-level keys only
+      {"{\"code\":403,\"msg\":\"\xB2\xBB\"}", none},              // no UTF-8: no JSON
+      {R"({"success":false,"message":"big"})" + std::string(64 * 1024, ' '), none},
+      {R"({"code":"403x","msg":"no"})", FromService(Text("no"))},
+      {R"({"code":404.5,"msg":"no"})", FromService(Text("no"))},
+      {R"({"code":false,"msg":"no"})", none},
       {R"("code":)", none},
       {R"("success")", none},
       {"", none},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ResolutionFailure(Text(c.answer), Text("200 OK")), c.hint) << c.answer;
+    EXPECT_EQ(ResolutionFailure(Text(c.answer), std::nullopt), c.hint) << c.answer;
 
   std::string longMessage(150, 'x');
   Text hint = ResolutionFailure(Text(R"({"success":false,"message":")" + longMessage + "\"}"),
-                                Text("200 OK"));
+                                std::nullopt);
   EXPECT_EQ(hint, FromService(Text(std::string(100, 'x'))));
   // The engine's failure comes first, whatever the partial answer says.
-  EXPECT_EQ(
-      ResolutionFailure(Text(R"({"success":false,"message":"x"})"), GbkText(u8"713 读取数据失败!")),
-      GbkText(u8"713 读取数据失败!"));
-  EXPECT_EQ(ResolutionFailure(Text(), Text("404 Not Found")), none);
+  EXPECT_EQ(ResolutionFailure(Text(R"({"success":false,"message":"x"})"), RequestFailure::kRead),
+            GbkText(u8"713 读取数据失败!"));
+  EXPECT_EQ(ResolutionFailure(Text(), std::nullopt), none);
 }
 
 TEST(ResolveMusicLinkTest, EmptyInputShowsTheMessageOnceAndSendsNothing) {

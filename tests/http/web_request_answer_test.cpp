@@ -32,6 +32,7 @@ WebResponse Preset() {
           .responseHeaders = Text("old headers"),
           .redirectLocation = Text("/old"),
           .statusText = Text("old status"),
+          .failure = RequestFailure::kSend,
           .responseBody = Bytes("old body")};
 }
 
@@ -72,6 +73,7 @@ TEST(WebRequestAnswerTest, ReturnsStatusHeaderBlockAndBody) {
     WebResponse response = Preset();
     Text result = WebRequest({.url = Text(server.Url())}, response);
     EXPECT_EQ(response.statusText, Text(c.statusText));
+    EXPECT_EQ(response.failure, std::nullopt);  // a status clears what was preset
     EXPECT_EQ(response.responseHeaders, Text(c.headers));
     EXPECT_EQ(response.responseBody, c.body);
     EXPECT_EQ(result, Text(c.result));
@@ -241,6 +243,7 @@ TEST(WebRequestAnswerTest, FailuresWriteTheirTextAndLeaveTheOtherOutputs) {
     WebResponse response = Preset();
     EXPECT_EQ(WebRequest({.url = Text(url), .timeoutSeconds = 5}, response), Text());
     EXPECT_EQ(response.statusText, GbkText(c.failure));
+    EXPECT_EQ(response.failure ? FailureText(*response.failure) : Text(), GbkText(c.failure));
     EXPECT_EQ(response.receivedCookies, Text("z=9"));
     EXPECT_EQ(response.responseHeaders, Text("old headers"));
     EXPECT_EQ(response.redirectLocation, Text("/old"));
@@ -296,6 +299,7 @@ TEST(WebRequestAnswerTest, BrokenBodyKeepsTheBytesReadSoFar) {
     WebResponse response;
     Text result = WebRequest({.url = Text(server.Url()), .timeoutSeconds = 1}, response);
     EXPECT_EQ(response.statusText, GbkText(u8"713 读取数据失败!"));
+    EXPECT_EQ(response.failure, RequestFailure::kRead);
     EXPECT_EQ(response.responseHeaders, Text(head));
     EXPECT_EQ(response.responseBody, part);
     EXPECT_EQ(result, Text(part));

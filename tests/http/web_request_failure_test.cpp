@@ -64,6 +64,8 @@ TEST_F(WebRequestFailureTest, EachStepWritesItsOwnFailureText) {
     events = 0;
     Text result = WebRequest(failing.Request(server.Url("/step")), response);
     EXPECT_EQ(response.statusText, GbkText(c.text));
+    // The typed failure is the one whose text statusText holds.
+    EXPECT_EQ(response.failure ? FailureText(*response.failure) : Text(), GbkText(c.text));
     if (c.events == kAnswerRead) {
       EXPECT_GT(events, 1);
       EXPECT_TRUE(response.responseHeaders.view().starts_with("HTTP/1.1 200 OK\r\n"));

@@ -1,7 +1,5 @@
-#include "http/exchange.h"
+#include "http/finish_exchange.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -23,26 +21,31 @@ Text StatusOf(const Text& headers) {
 
 }  // namespace
 
-int TimeoutMilliseconds(int timeoutSeconds) {
-  std::int64_t seconds = timeoutSeconds > 0 ? timeoutSeconds : 30;
-  return static_cast<int>(std::min<std::int64_t>(seconds * 1000, INT32_MAX));
+void MarkFailed(WebResponse& response, RequestFailure failure) {
+  response.failure = failure;
+  response.statusText = FailureText(failure);
 }
 
 Text Fail(WebResponse& response, RequestFailure failure) {
-  response.statusText = FailureText(failure);
+  MarkFailed(response, failure);
   ProcessPendingEvents();
   return Text();
 }
 
 Text FailAtOnce(WebResponse& response, RequestFailure failure) {
-  response.statusText = FailureText(failure);
+  MarkFailed(response, failure);
   return Text();
 }
 
 Text FinishExchange(const WebRequestInput& request, WebResponse& response, const Text& headers,
                     Bytes body, bool bodyBroken) {
   response.responseHeaders = headers;
-  response.statusText = bodyBroken ? FailureText(RequestFailure::kRead) : StatusOf(headers);
+  if (bodyBroken) {
+    MarkFailed(response, RequestFailure::kRead);
+  } else {
+    response.failure.reset();
+    response.statusText = StatusOf(headers);
+  }
   ProcessResponseHeaders(response.responseHeaders, request.sendCookies, request.mergeCookies,
                          response.receivedCookies, response.redirectLocation);
   response.responseBody = std::move(body);

@@ -1,6 +1,6 @@
 #pragma once
-// The parts of one exchange that both transports share: the time-out, the
-// failure exits and what becomes of an answer once it has been read.
+// How an exchange ends for the caller, the same for both transports: at a
+// failure, or with an answer that has been read.
 
 #include "http/request_failure.h"
 #include "http/web_request.h"
@@ -8,11 +8,10 @@
 
 namespace velmora {
 
-// The one time-out in milliseconds: timeoutSeconds of 0 or less means 30 s.
-// Computed in 64 bits and capped, so a huge count cannot wrap negative.
-int TimeoutMilliseconds(int timeoutSeconds);
+// Writes the failure and its text into the response, and nothing else.
+void MarkFailed(WebResponse& response, RequestFailure failure);
 
-// Writes the failure text, lets pending events run and returns the empty Text.
+// Marks the failure, lets pending events run and returns the empty Text.
 Text Fail(WebResponse& response, RequestFailure failure);
 
 // The same without the events: the option failures of credentials,
@@ -21,7 +20,7 @@ Text FailAtOnce(WebResponse& response, RequestFailure failure);
 
 // The steps after the read: the header block and the status, the cookies and
 // the redirect target, the body and its declared charset. A body that broke
-// off keeps the read failure in statusText, so that a cut-short answer never
+// off keeps the read failure in failure and statusText, so that a cut-short answer never
 // passes for a whole one; headers, cookies and the bytes that came are still
 // handed out. Returns the body as Text.
 Text FinishExchange(const WebRequestInput& request, WebResponse& response, const Text& headers,

@@ -1,4 +1,4 @@
-#include "http/exchange.h"
+#include "http/request_timeout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,28 @@
+#include "http/request_verb.h"
+
+#include <gtest/gtest.h>
+
+#include "http/web_request.h"
+#include "text_printer.h"
+
+namespace velmora {
+namespace {
+
+TEST(RequestVerbTest, EachMethodSendsItsVerbAndOthersSendGet) {
+  struct Case {
+    int method;
+    const char* verb;
+  } cases[] = {
+      {kHttpGet, "GET"},     {kHttpPost, "POST"},       {kHttpHead, "HEAD"},
+      {kHttpPut, "PUT"},     {kHttpOptions, "OPTIONS"}, {kHttpDelete, "DELETE"},
+      {kHttpTrace, "TRACE"}, {kHttpConnect, "CONNECT"}, {8, "GET"},
+      {-1, "GET"},           {1 << 30, "GET"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    EXPECT_EQ(RequestVerb(c.method), Text(c.verb));
+  }
+}
+
+}  // namespace
+}  // namespace velmora
