@@ -14,7 +14,7 @@
 #include "app/win32_hint_bitmap.h"
 #include "app/win32_message_box.h"
 #include "http/process_events.h"
-#include "http/win32_wide.h"
+#include "text/win32_wide.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"
 #include "sys/win32_message_pump.h"

@@ -8,7 +8,7 @@
 #include "http/charset_decoder.h"
 #include "http/charset_names.h"
 #include "http/com_dispatch.h"
-#include "http/win32_wide.h"
+#include "text/win32_wide.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #include "http/com_dispatch.h"
 #include "http/regex_object.h"
-#include "http/win32_wide.h"
+#include "text/win32_wide.h"
 #include "text/search.h"
 #include "text/text_ops.h"
 

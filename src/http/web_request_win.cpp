@@ -12,7 +12,7 @@
 #include "http/request_headers.h"
 #include "http/url_parts.h"
 #include "http/web_request.h"
-#include "http/win32_wide.h"
+#include "text/win32_wide.h"
 #include "http/winhttp_api.h"
 #include "sys/off_thread.h"
 
