@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,9 +18,8 @@
 #include "app/message_box.h"
 #include "app/playback.h"
 #include "app/png_image.h"
-#include "app/qt_event_pump.h"
 #include "app/qt_text.h"
-#include "http/process_events.h"
+#include "sys/event_loop.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"
 #include "update/update_check.h"
@@ -72,10 +70,10 @@ MainWindow::MainWindow(AppConfig config, MediaPlayer& player)
   }
   CreateControls();
   BindEvents();
-  // While a request works through its answer, the window keeps handling
-  // events: the timer ticks and a second click can nest.
-  SetProcessEventsHook([] { QCoreApplication::processEvents(); });
-  SetEventPump(QtEventPump());
+  // While a request works through its answer or a transfer or the player
+  // waits, the window keeps handling events: the timer ticks and a second
+  // click can nest.
+  InstallEventLoop(PlatformEventLoop());
 }
 
 void MainWindow::CreateControls() {

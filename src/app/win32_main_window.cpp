@@ -13,11 +13,10 @@
 #include "app/win32_dpi.h"
 #include "app/win32_hint_bitmap.h"
 #include "app/win32_message_box.h"
-#include "http/process_events.h"
 #include "text/win32_wide.h"
+#include "sys/event_loop.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"
-#include "sys/win32_message_pump.h"
 #include "update/update_check.h"
 
 namespace velmora {
@@ -147,12 +146,10 @@ bool Win32MainWindow::Create() {
                (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2, outer.cx, outer.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
 
-  // While a request works through its answer, the window keeps handling
-  // messages: the timer ticks and a second click can nest.
-  SetProcessEventsHook(&DispatchPendingMessages);
-  // Network and player waits run off this thread, which meanwhile handles
-  // its messages as the message loop would.
-  SetEventPump(Win32EventPump());
+  // While a request works through its answer or a transfer or the player
+  // waits, the window keeps handling messages as the message loop would: the
+  // timer ticks and a second click can nest.
+  InstallEventLoop(PlatformEventLoop());
   SetWaitsAborted(false);
   SetTimer(window_, kProgressTimer, kTimerMs, nullptr);
   ShowWindow(window_, SW_SHOWNORMAL);

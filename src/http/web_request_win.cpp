@@ -8,13 +8,13 @@
 
 #include "http/body_length.h"
 #include "http/exchange.h"
-#include "http/process_events.h"
 #include "http/request_headers.h"
 #include "http/url_parts.h"
 #include "http/web_request.h"
-#include "text/win32_wide.h"
 #include "http/winhttp_api.h"
+#include "sys/event_loop.h"
 #include "sys/off_thread.h"
+#include "text/win32_wide.h"
 
 namespace velmora {
 
