@@ -5,29 +5,12 @@
 #include <string>
 
 #include "sys/hotfix.h"
+#include "sys/win32_com.h"
 #include "text/win32_wide.h"
 
 namespace velmora {
 
 namespace {
-
-// Releases a COM interface at the end of its scope.
-template <typename Interface>
-class ComRef {
- public:
-  ComRef() = default;
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  ~ComRef() {
-    if (p_) p_->Release();
-  }
-  Interface* get() const { return p_; }
-  Interface* operator->() const { return p_; }
-  Interface** out() { return &p_; }
-
- private:
-  Interface* p_ = nullptr;
-};
 
 // The services of the namespace, their proxy set to impersonate the caller;
 // null when WMI cannot be reached.
