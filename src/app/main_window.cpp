@@ -19,7 +19,6 @@
 #include "app/playback.h"
 #include "app/png_image.h"
 #include "app/qt_text.h"
-#include "sys/event_loop.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"
 #include "update/update_check.h"
@@ -70,10 +69,6 @@ MainWindow::MainWindow(AppConfig config, MediaPlayer& player)
   }
   CreateControls();
   BindEvents();
-  // While a request works through its answer or a transfer or the player
-  // waits, the window keeps handling events: the timer ticks and a second
-  // click can nest.
-  InstallEventLoop(PlatformEventLoop());
 }
 
 void MainWindow::CreateControls() {

@@ -14,7 +14,6 @@
 #include "app/win32_hint_bitmap.h"
 #include "app/win32_message_box.h"
 #include "text/win32_wide.h"
-#include "sys/event_loop.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"
 #include "update/update_check.h"
@@ -146,10 +145,6 @@ bool Win32MainWindow::Create() {
                (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2, outer.cx, outer.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
 
-  // While a request works through its answer or a transfer or the player
-  // waits, the window keeps handling messages as the message loop would: the
-  // timer ticks and a second click can nest.
-  InstallEventLoop(PlatformEventLoop());
   SetWaitsAborted(false);
   SetTimer(window_, kProgressTimer, kTimerMs, nullptr);
   ShowWindow(window_, SW_SHOWNORMAL);

@@ -22,6 +22,7 @@
 #include "qt_wait.h"
 #include "recording_opener.h"
 #include "recording_player.h"
+#include "sys/event_loop.h"
 #include "text/charset.h"
 
 namespace velmora {
@@ -50,6 +51,7 @@ QRect SliderPart(QSlider* slider, QStyle::SubControl part) {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallEventLoop(PlatformEventLoop());  // as the program's main does
     MessageBox::SetRecording(true);
     MessageBox::TakeRecorded();
   }

@@ -17,6 +17,7 @@
 #include "recording_opener.h"
 #include "recording_player.h"
 #include "running_under_wine.h"
+#include "sys/event_loop.h"
 #include "text/charset.h"
 #include "update/wait_pumping.h"
 
@@ -82,6 +83,7 @@ std::wstring Wide(const char8_t* utf8) {
 class Win32MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallEventLoop(PlatformEventLoop());  // as the program's main does
     SetMessageBoxRecording(true);
     TakeRecordedMessageBoxes();
   }
