@@ -4,8 +4,8 @@
 // once per line.
 
 #include "fuzz/fuzz_input.h"
-#include "http/process_events.h"
 #include "http/response_cookies.h"
+#include "sys/event_loop.h"
 #include "text/text_ops.h"
 
 using namespace velmora;
@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Text headers(input.Rest());
 
   int eventRuns = 0;
-  SetProcessEventsHook([&] { ++eventRuns; });
+  InstallEventLoop({[&] { ++eventRuns; }, {}, {}});
   Text receivedCookies, redirectLocation;
   ProcessResponseHeaders(headers, sendCookies, mergeCookies, receivedCookies, redirectLocation);
-  SetProcessEventsHook({});
+  InstallEventLoop({});
 
   FUZZ_CHECK(!HasLineBreak(redirectLocation.view()));
   if (!HasLineBreak(sendCookies.view())) FUZZ_CHECK(!HasLineBreak(receivedCookies.view()));

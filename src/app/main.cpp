@@ -6,6 +6,7 @@
 #include "app/exit_cleanup.h"
 #include "app/gst_media_player.h"
 #include "app/main_window.h"
+#include "sys/event_loop.h"
 #include "sys/system_globals.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::atexit(velmora::ExitCleanup);
   velmora::InitSystemGlobals();
+  // While a request works through its answer or a transfer or the player
+  // waits, the window keeps handling events: the timer ticks and a second
+  // click can nest.
+  velmora::InstallEventLoop(velmora::PlatformEventLoop());
 
   velmora::GstMediaPlayer player;
   velmora::MainWindow window(

@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,10 +20,8 @@
 #include "app/message_box.h"
 #include "app/playback.h"
 #include "app/png_image.h"
-#include "app/qt_event_pump.h"
 #include "app/qt_text.h"
 #include "app/window_layout.h"
-#include "http/process_events.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"
 #include "update/update_check.h"
@@ -116,10 +113,6 @@ MainWindow::MainWindow(AppConfig config, MediaPlayer& player)
   }
   CreateControls();
   BindEvents();
-  // While a request works through its answer, the window keeps handling
-  // events: the timer ticks and a second click can nest.
-  SetProcessEventsHook([] { QCoreApplication::processEvents(); });
-  SetEventPump(QtEventPump());
 }
 
 void MainWindow::CreateControls() {

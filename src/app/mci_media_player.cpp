@@ -3,7 +3,7 @@
 #include <cwctype>
 #include <utility>
 
-#include "http/win32_wide.h"
+#include "text/win32_wide.h"
 #include "sys/off_thread.h"
 
 namespace velmora {

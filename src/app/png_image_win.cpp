@@ -5,41 +5,10 @@
 #include <algorithm>
 
 #include "app/png_image.h"
+#include "sys/win32_com.h"
 
 namespace velmora {
 namespace {
-
-// Holds one COM interface pointer and releases it.
-template <typename Interface>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ~ComPtr() {
-    if (pointer_) pointer_->Release();
-  }
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  Interface* operator->() const { return pointer_; }
-  Interface** out() { return &pointer_; }
-  Interface* get() const { return pointer_; }
-
- private:
-  Interface* pointer_ = nullptr;
-};
-
-// COM for the calling thread, for as long as the decoding takes.
-class ComScope {
- public:
-  ComScope() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~ComScope() {
-    if (initialised_) CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-
- private:
-  bool initialised_;
-};
 
 constexpr UINT kMaxSide = 0x4000;
 
@@ -70,23 +39,23 @@ void Unpremultiply(RgbaImage& image) {
 
 // Decodes png; resamples it to width x height unless both are 0.
 RgbaImage Decode(std::span<const std::uint8_t> png, UINT width, UINT height) {
-  ComPtr<IWICImagingFactory> factory;
+  ComRef<IWICImagingFactory> factory;
   if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                               IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out()))))
     return {};
-  ComPtr<IWICStream> stream;
+  ComRef<IWICStream> stream;
   if (FAILED(factory->CreateStream(stream.out())) ||
       FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(png.data()),
                                           static_cast<DWORD>(png.size()))))
     return {};
   // Only a PNG is taken, whatever else WIC could read.
-  ComPtr<IWICBitmapDecoder> decoder;
+  ComRef<IWICBitmapDecoder> decoder;
   if (FAILED(factory->CreateDecoder(GUID_ContainerFormatPng, nullptr, decoder.out())) ||
       FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand)))
     return {};
   const bool resample = width != 0 || height != 0;
-  ComPtr<IWICBitmapFrameDecode> frame;
-  ComPtr<IWICFormatConverter> converter;
+  ComRef<IWICBitmapFrameDecode> frame;
+  ComRef<IWICFormatConverter> converter;
   if (FAILED(decoder->GetFrame(0, frame.out())) ||
       FAILED(factory->CreateFormatConverter(converter.out())) ||
       FAILED(converter->Initialize(
@@ -99,7 +68,7 @@ RgbaImage Decode(std::span<const std::uint8_t> png, UINT width, UINT height) {
     return {};
   if (!resample) return CopyRgba(converter.get(), naturalWidth, naturalHeight);
 
-  ComPtr<IWICBitmapScaler> scaler;
+  ComRef<IWICBitmapScaler> scaler;
   if (FAILED(factory->CreateBitmapScaler(scaler.out())) ||
       FAILED(scaler->Initialize(converter.get(), width, height, WICBitmapInterpolationModeFant)))
     return {};
@@ -111,7 +80,7 @@ RgbaImage Decode(std::span<const std::uint8_t> png, UINT width, UINT height) {
 }  // namespace
 
 RgbaImage DecodePng(std::span<const std::uint8_t> png) {
-  ComScope com;
+  ComApartment com;
   return Decode(png, 0, 0);
 }
 
@@ -119,7 +88,7 @@ RgbaImage DecodePng(std::span<const std::uint8_t> png, int width, int height) {
   if (width < 1 || height < 1 || width > static_cast<int>(kMaxSide) ||
       height > static_cast<int>(kMaxSide))
     return {};
-  ComScope com;
+  ComApartment com;
   return Decode(png, static_cast<UINT>(width), static_cast<UINT>(height));
 }
 

@@ -5,13 +5,13 @@
 namespace velmora {
 
 QString ToQString(const Text& text) {
-  std::u16string units = Utf16Units(TextToUtf16(text));
+  std::u16string units = TextToUtf16Units(text);
   return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
 }
 
 Text FromQString(const QString& string) {
   QStringView view(string);
-  return Utf16ToText(Utf16Bytes(std::u16string_view(view.utf16(), view.size())));
+  return Utf16UnitsToText(std::u16string_view(view.utf16(), view.size()));
 }
 
 }  // namespace velmora

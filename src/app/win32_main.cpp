@@ -9,6 +9,7 @@
 #include "app/mci_media_player.h"
 #include "app/mci_send_string.h"
 #include "app/win32_main_window.h"
+#include "sys/event_loop.h"
 #include "sys/system_globals.h"
 
 int main() {
@@ -17,6 +18,10 @@ int main() {
   _controlfp(_MCW_EM, _MCW_EM);
   std::atexit(velmora::ExitCleanup);
   velmora::InitSystemGlobals();
+  // While a request works through its answer or a transfer or the player
+  // waits, the window keeps handling messages as the message loop would: the
+  // timer ticks and a second click can nest.
+  velmora::InstallEventLoop(velmora::PlatformEventLoop());
 
   velmora::MciMediaPlayer player(velmora::ProgramMciSendString());
   velmora::Win32MainWindow window(

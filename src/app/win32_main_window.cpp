@@ -12,11 +12,9 @@
 #include "app/win32_dpi.h"
 #include "app/win32_hint_bitmap.h"
 #include "app/win32_message_box.h"
-#include "http/process_events.h"
-#include "http/win32_wide.h"
+#include "text/win32_wide.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"
-#include "sys/win32_message_pump.h"
 #include "update/update_check.h"
 
 namespace velmora {
@@ -135,12 +133,6 @@ bool Win32MainWindow::Create() {
                (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2, outer.cx, outer.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
 
-  // While a request works through its answer, the window keeps handling
-  // messages: the timer ticks and a second click can nest.
-  SetProcessEventsHook(&DispatchPendingMessages);
-  // Network and player waits run off this thread, which meanwhile handles
-  // its messages as the message loop would.
-  SetEventPump(Win32EventPump());
   SetWaitsAborted(false);
   SetTimer(window_, kProgressTimer, kTimerMs, nullptr);
   ShowWindow(window_, SW_SHOWNORMAL);

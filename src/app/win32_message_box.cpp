@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/captions.h"
-#include "http/win32_wide.h"
+#include "text/win32_wide.h"
 
 namespace velmora {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "http/charset_decoder.h"
 #include "http/charset_names.h"
-#include "http/com_dispatch.h"
-#include "http/win32_wide.h"
+#include "sys/win32_com.h"
+#include "text/win32_wide.h"
 
 namespace velmora {
 
@@ -27,17 +27,16 @@ constexpr std::size_t kPieceBytes = 64 * 1024;
 // conversions can use it (Wine, for one, knows GB18030's 54936 by name only).
 std::optional<UINT> CodePageOf(const Text& charset) {
   if (MeansCodePage936(charset.view())) return kTextCodePage;
-  ComScope com;
-  IMultiLanguage2* database = nullptr;
+  ComApartment com;
+  ComRef<IMultiLanguage2> database;
   if (FAILED(CoCreateInstance(kMultiLanguageClass, nullptr, CLSCTX_INPROC_SERVER, kMultiLanguage2,
-                              reinterpret_cast<void**>(&database))))
+                              reinterpret_cast<void**>(database.out()))))
     return std::nullopt;
   std::wstring wide = TextToWide(charset);
   BSTR name = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
   MIMECSETINFO info{};
   HRESULT found = name ? database->GetCharsetInfo(name, &info) : E_OUTOFMEMORY;
   SysFreeString(name);
-  database->Release();
   if (FAILED(found) || !IsValidCodePage(info.uiInternetEncoding)) return std::nullopt;
   return info.uiInternetEncoding;
 }

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "http/charset_decoder.h"
-#include "http/process_events.h"
 #include "http/regex_object.h"
+#include "sys/event_loop.h"
 #include "text/search.h"
 #include "text/text_ops.h"
 

@@ -10,20 +10,6 @@
 
 namespace velmora {
 
-// COM for the calling thread while it lives, balanced only when it took.
-class ComScope {
- public:
-  ComScope() : result_(CoInitialize(nullptr)) {}
-  ~ComScope() {
-    if (SUCCEEDED(result_)) CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-
- private:
-  HRESULT result_;
-};
-
 // Owns one VARIANT.
 class Variant {
  public:

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "http/charset_decoding.h"
-#include "http/process_events.h"
 #include "http/response_cookies.h"
+#include "sys/event_loop.h"
 #include "text/search.h"
 #include "text/text_ops.h"
 

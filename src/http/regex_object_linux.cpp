@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "http/icu_text.h"
+#include "text/icu_text.h"
 #include "http/regex_object.h"
 #include "text/search.h"
 #include "text/text_ops.h"

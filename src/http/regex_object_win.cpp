@@ -1,8 +1,9 @@
 #include "http/com_dispatch.h"
 #include "http/regex_object.h"
-#include "http/win32_wide.h"
+#include "sys/win32_com.h"
 #include "text/search.h"
 #include "text/text_ops.h"
+#include "text/win32_wide.h"
 
 namespace velmora {
 
@@ -33,7 +34,7 @@ struct RegexObject::State {
     return found == -1 ? -2 : found - 1;
   }
 
-  ComScope com;  // first in, last out: COM outlives the references below
+  ComApartment com;  // first in, last out: COM outlives the references below
   Dispatch engine;
   Dispatch matches;
   Variant subject;

@@ -5,7 +5,7 @@
 
 #include "http/ascii_case.h"
 #include "http/cookies.h"
-#include "http/process_events.h"
+#include "sys/event_loop.h"
 #include "text/search.h"
 #include "text/text_ops.h"
 

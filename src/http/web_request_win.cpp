@@ -7,15 +7,15 @@
 #include "http/body_length.h"
 #include "http/finish_exchange.h"
 #include "http/header_lines.h"
-#include "http/process_events.h"
 #include "http/request_headers.h"
 #include "http/request_timeout.h"
 #include "http/request_verb.h"
 #include "http/url_parts.h"
 #include "http/web_request.h"
-#include "http/win32_wide.h"
 #include "http/winhttp_api.h"
+#include "sys/event_loop.h"
 #include "sys/off_thread.h"
+#include "text/win32_wide.h"
 
 namespace velmora {
 

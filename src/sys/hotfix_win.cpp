@@ -2,45 +2,15 @@
 #include <oleauto.h>
 #include <wbemidl.h>
 
-#include <cstring>
+#include <string>
 
 #include "sys/hotfix.h"
-#include "text/charset.h"
+#include "sys/win32_com.h"
+#include "text/win32_wide.h"
 
 namespace velmora {
 
 namespace {
-
-// Releases a COM interface at the end of its scope.
-template <typename Interface>
-class ComRef {
- public:
-  ComRef() = default;
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  ~ComRef() {
-    if (p_) p_->Release();
-  }
-  Interface* get() const { return p_; }
-  Interface* operator->() const { return p_; }
-  Interface** out() { return &p_; }
-
- private:
-  Interface* p_ = nullptr;
-};
-
-// A wide string for a COM call: the UTF-16 of the text, terminator included.
-std::wstring Wide(const Text& text) {
-  Bytes utf16 = TextToUtf16(text);
-  std::wstring wide(utf16.size() / 2, L'\0');
-  std::memcpy(wide.data(), utf16.data(), wide.size() * 2);
-  return wide;
-}
-
-Text FromWide(const wchar_t* wide) {
-  Bytes utf16(reinterpret_cast<const char*>(wide), (std::wcslen(wide) + 1) * 2);
-  return Utf16ToText(utf16);
-}
 
 // The services of the namespace, their proxy set to impersonate the caller;
 // null when WMI cannot be reached.
@@ -66,13 +36,13 @@ IWbemServices* ConnectWmi(const std::wstring& nameSpace) {
 int IsHotfixInstalled(TextArray& hotfixes, const Text& id) {
   hotfixes.clear();
   ComRef<IWbemServices> services;
-  *services.out() = ConnectWmi(Wide(Text("root\\CIMV2")));
+  *services.out() = ConnectWmi(TextToWide(Text("root\\CIMV2")));
   if (!services.get()) return 0;
   // The identifier goes in as given: a quote in it makes the query invalid.
   Text query("SELECT HotFixID FROM Win32_QuickFixEngineering");
   if (!id.empty()) query += Text(" WHERE HotFixID = '") + id + Text("'");
-  BSTR language = SysAllocString(Wide(Text("WQL")).c_str());
-  BSTR statement = SysAllocString(Wide(query).c_str());
+  BSTR language = SysAllocString(TextToWide(Text("WQL")).c_str());
+  BSTR statement = SysAllocString(TextToWide(query).c_str());
   ComRef<IEnumWbemClassObject> rows;
   HRESULT ran = services->ExecQuery(language, statement,
                                     WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr,
@@ -80,7 +50,7 @@ int IsHotfixInstalled(TextArray& hotfixes, const Text& id) {
   SysFreeString(language);
   SysFreeString(statement);
   if (FAILED(ran) || !rows.get()) return 0;
-  std::wstring property = Wide(Text("HotFixID"));
+  std::wstring property = TextToWide(Text("HotFixID"));
   for (;;) {
     ComRef<IWbemClassObject> row;
     ULONG returned = 0;
@@ -90,7 +60,7 @@ int IsHotfixInstalled(TextArray& hotfixes, const Text& id) {
     VariantInit(&value);
     if (SUCCEEDED(row->Get(property.c_str(), 0, &value, nullptr, nullptr))) {
       // Anything but a string (an empty value, say) is skipped.
-      if (value.vt == VT_BSTR && value.bstrVal) hotfixes.push_back(FromWide(value.bstrVal));
+      if (value.vt == VT_BSTR && value.bstrVal) hotfixes.push_back(WideToText(value.bstrVal));
       VariantClear(&value);
     }
   }

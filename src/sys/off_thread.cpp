@@ -9,21 +9,18 @@
 #include <thread>
 #include <utility>
 
+#include "sys/event_loop.h"
 #include "sys/wait_abort.h"
 
 namespace velmora {
 
 namespace {
-EventPump& Pump() {
-  static EventPump pump;
-  return pump;
-}
 
 // What an abandoned worker still needs: shared with it, so that the caller
 // may return first.
 struct Job {
   std::function<void()> work;
-  EventPump pump;
+  EventLoop pump;
   std::mutex mutex;
   std::condition_variable doneCondition;  // for a caller without a pump
   std::atomic<bool> done{false};
@@ -40,12 +37,10 @@ void RunJob(const std::shared_ptr<Job>& job) {
 }
 }  // namespace
 
-void SetEventPump(EventPump pump) { Pump() = std::move(pump); }
-
 void RunOffThread(const std::function<void()>& work) {
-  // A copy, so that a handler that replaces the pump meanwhile does not pull
-  // it from under this call or its worker.
-  EventPump pump = Pump();
+  // A copy, so that a handler that installs another loop meanwhile does not
+  // pull it from under this call or its worker.
+  EventLoop pump = InstalledEventLoop();
   bool pumps = pump.processUntil && pump.wake;
   std::atomic<bool> done{false};
   std::thread worker;
@@ -67,7 +62,8 @@ bool RunOffThreadUntilAborted(std::function<void()> work) {
   if (WaitsAborted()) return false;
   auto job = std::make_shared<Job>();
   job->work = std::move(work);
-  if (Pump().processUntil && Pump().wake) job->pump = Pump();
+  if (EventLoop loop = InstalledEventLoop(); loop.processUntil && loop.wake)
+    job->pump = std::move(loop);
   std::thread worker;
   try {
     worker = std::thread(RunJob, job);

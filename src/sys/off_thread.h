@@ -1,26 +1,11 @@
 #pragma once
 // Blocking work off the window's thread: the window keeps handling its events
-// (repaints, the timer, input) while a transfer or a player waits. The window
-// toolkit is not known here; the window installs how its thread waits.
+// (repaints, the timer, input) while a transfer or a player waits, through
+// the installed event loop (event_loop.h); without one the thread just waits.
 
 #include <functional>
 
 namespace velmora {
-
-// How the window's thread waits for a worker.
-struct EventPump {
-  // Processes the thread's pending window events, blocking while there are
-  // none, until finished() holds; handlers run and may nest inside it. A
-  // quit request is left for the main loop.
-  std::function<void(const std::function<bool()>& finished)> processUntil;
-  // Ends a block of processUntil, or makes its next one return at once.
-  // Called from the worker thread.
-  std::function<void()> wake;
-};
-
-// Replaces the pump; an empty one restores the default, in which the calling
-// thread just waits without processing anything.
-void SetEventPump(EventPump pump);
 
 // Runs work on a worker thread and returns once it has finished, the calling
 // thread processing its window events meanwhile, so calls nest as handlers

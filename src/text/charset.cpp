@@ -31,6 +31,10 @@ Bytes TextToUtf16(const Text& text) { return CodePageToUtf16(text.bytes(), Defau
 
 Text Utf16ToText(const Bytes& data) { return Text(Utf16ToCodePage(data, DefaultCodePage)); }
 
+std::u16string TextToUtf16Units(const Text& text) { return Utf16Units(TextToUtf16(text)); }
+
+Text Utf16UnitsToText(std::u16string_view units) { return Utf16ToText(Utf16Bytes(units)); }
+
 Text Utf8ToText(const Bytes& data) { return Utf16ToText(CodePageToUtf16(data, 65001)); }
 
 Bytes TextToUtf8(const Text& text) { return Utf16ToCodePage(TextToUtf16(text), 65001); }

@@ -29,6 +29,10 @@ Bytes Utf16Bytes(std::u16string_view units);
 
 Bytes TextToUtf16(const Text& text);
 Text Utf16ToText(const Bytes& data);
+// The same as code units, for the UTF-16 strings of other libraries; no
+// terminator on either side.
+std::u16string TextToUtf16Units(const Text& text);
+Text Utf16UnitsToText(std::u16string_view units);
 Text Utf8ToText(const Bytes& data);
 Bytes TextToUtf8(const Text& text);
 

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "sys/off_thread.h"
-#include "text/charset.h"
+#include "text/win32_wide.h"
 #include "update/http_read.h"
 #include "update/http_read_limits.h"
 
@@ -36,11 +36,6 @@ class InternetHandle {
  private:
   HINTERNET handle_;
 };
-
-std::wstring Wide(const Text& text) {
-  std::u16string units = Utf16Units(TextToUtf16(text));
-  return std::wstring(units.begin(), units.end());
-}
 
 // Gives every blocking call on the request no more than what is left of the
 // attempt, and connecting and each wait for data no more than their own
@@ -182,7 +177,7 @@ void ReadPage(const Text& address, Clock::time_point deadline, SharedPage& page)
   InternetHandle internet(InternetOpenW(L"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)",
                                         INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
   if (!internet) return;
-  std::wstring url = Wide(address);
+  std::wstring url = TextToWide(address);
   for (int hop = 0; hop <= kMaxPageRedirects && page.Wanted(); ++hop) {
     std::optional<Target> target = Crack(url);
     if (!target) return;

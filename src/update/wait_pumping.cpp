@@ -1,5 +1,7 @@
 #include "update/wait_pumping.h"
 
+#include "sys/event_loop.h"
+
 namespace velmora {
 
 double PauseMilliseconds(std::int64_t duration, int unit) {
@@ -20,6 +22,11 @@ double PauseMilliseconds(std::int64_t duration, int unit) {
   }
   // In double, as the product of a 64-bit count and an hour can overflow.
   return static_cast<double>(duration) * msPerUnit;
+}
+
+bool WaitPumping(std::int64_t duration, int unit) {
+  PumpEventsFor(PauseMilliseconds(duration, unit));
+  return true;
 }
 
 }  // namespace velmora

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "app/gst_media_player.h"
-#include "app/qt_event_pump.h"
 #include "loopback_server.h"
 #include "range_file_server.h"
+#include "sys/event_loop.h"
 #include "sys/wait_abort.h"
 #include "text/text.h"
 
@@ -54,12 +54,12 @@ TEST(GstPlayerWaitTest, NestedOpenTakesThePlayerOver) {
       test::ReadFileBytes(std::string(VELMORA_TEST_DATA) + "/tone_1500ms.flac"), "200 OK",
       "Content-Type: audio/flac\r\n"));
   GstMediaPlayer player("fakesink sync=true", 5s);
-  SetEventPump(QtEventPump());
+  InstallEventLoop(PlatformEventLoop());
   bool innerOpened = false;
   QTimer::singleShot(300, [&] { innerOpened = player.MediaOpen(Text(audio.Url("/tone.flac"))); });
 
   bool outerOpened = player.MediaOpen(Text(silent.Url("/tone.mp3")));
-  SetEventPump({});
+  InstallEventLoop({});
 
   EXPECT_TRUE(innerOpened);
   EXPECT_FALSE(outerOpened);

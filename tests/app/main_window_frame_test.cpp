@@ -15,6 +15,7 @@
 #include "child_process.h"
 #include "loopback_server.h"
 #include "qt_wait.h"
+#include "sys/event_loop.h"
 #include "xvfb_display.h"
 
 namespace velmora {
@@ -63,6 +64,7 @@ TEST(MainWindowFrame, OuterSizeIsKeptOnceTheManagerHasFramedTheWindow) {
     ASSERT_TRUE(WriteTwmConfig(config, c.frame));
     test::ChildProcess manager({"twm", "-display", display.name(), "-f", config.toStdString()});
     ASSERT_TRUE(manager.ready()) << "twm did not start";
+    InstallEventLoop(PlatformEventLoop());  // as the program's main does
     // The update page is a closed port: the check gives up and the window stays.
     MainWindow window(
         {Text("www.kuwo.cn"),

@@ -23,6 +23,7 @@
 #include "qt_wait.h"
 #include "range_file_server.h"
 #include "recording_opener.h"
+#include "sys/event_loop.h"
 
 namespace velmora {
 namespace {
@@ -42,6 +43,7 @@ std::string UpdatePage(const std::string& version) {
 class WindowPlayback : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallEventLoop(PlatformEventLoop());  // as the program's main does
     test::ResetPlaybackState();
     MessageBox::SetRecording(true);
     MessageBox::TakeRecorded();

@@ -25,6 +25,7 @@
 #include "qt_wait.h"
 #include "recording_player.h"
 #include "self_run.h"
+#include "sys/event_loop.h"
 #include "window_scales.h"
 
 namespace velmora {
@@ -64,6 +65,7 @@ CaptionFit FitOf(QWidget* control) {
 class MainWindowScaleTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallEventLoop(PlatformEventLoop());  // as the program's main does
     MessageBox::SetRecording(true);
     MessageBox::TakeRecorded();
   }

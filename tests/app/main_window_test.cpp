@@ -25,6 +25,7 @@
 #include "qt_wait.h"
 #include "recording_opener.h"
 #include "recording_player.h"
+#include "sys/event_loop.h"
 #include "text/charset.h"
 
 namespace velmora {
@@ -69,6 +70,7 @@ const char* QtClassOf(ControlKind kind) {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallEventLoop(PlatformEventLoop());  // as the program's main does
     MessageBox::SetRecording(true);
     MessageBox::TakeRecorded();
   }

@@ -19,6 +19,7 @@
 #include "loopback_server.h"
 #include "qt_wait.h"
 #include "recording_player.h"
+#include "sys/event_loop.h"
 
 namespace velmora {
 namespace {
@@ -35,7 +36,10 @@ std::string Answer(const std::string& address) {
 
 class MainWindowWaitTest : public ::testing::Test {
  protected:
-  void SetUp() override { MessageBox::SetRecording(true); }
+  void SetUp() override {
+    InstallEventLoop(PlatformEventLoop());  // as the program's main does
+    MessageBox::SetRecording(true);
+  }
 
   // A window on the given service whose update page is a closed port, unless given.
   std::unique_ptr<MainWindow> Open(const LoopbackServer& service, std::string updateUrl = {}) {

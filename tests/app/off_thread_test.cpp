@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/qt_event_pump.h"
+#include "sys/event_loop.h"
 #include "sys/wait_abort.h"
 #include "wait_until.h"
 
@@ -22,11 +22,11 @@ using namespace std::chrono_literals;
 
 class OffThreadTest : public ::testing::Test {
  protected:
-  void TearDown() override { SetEventPump({}); }
+  void TearDown() override { InstallEventLoop({}); }
 };
 
 TEST_F(OffThreadTest, WithoutAPumpTheCallerWaitsAndSeesTheResult) {
-  SetEventPump({});
+  InstallEventLoop({});
   bool eventRan = false;
   QTimer::singleShot(0, [&] { eventRan = true; });
   std::thread::id workerId;
@@ -45,7 +45,7 @@ TEST_F(OffThreadTest, WithoutAPumpTheCallerWaitsAndSeesTheResult) {
 // The work cannot finish before an event posted to the waiting thread has
 // run, and once it finishes the wait ends without any further event.
 TEST_F(OffThreadTest, QtPumpRunsEventsDuringTheWaitAndWakesWhenDone) {
-  SetEventPump(QtEventPump());
+  InstallEventLoop(PlatformEventLoop());
   std::promise<void> eventRan;
   QTimer::singleShot(0, [&] { eventRan.set_value(); });
   bool watchdogFired = false;
@@ -66,7 +66,7 @@ TEST_F(OffThreadTest, QtPumpRunsEventsDuringTheWaitAndWakesWhenDone) {
 // inner call returns first: each worker waits for the other's event, the
 // bounds only end a hang.
 TEST_F(OffThreadTest, NestedCallsReturnInnermostFirst) {
-  SetEventPump(QtEventPump());
+  InstallEventLoop(PlatformEventLoop());
   std::atomic<bool> innerStarted{false}, outerDone{false};
   std::vector<const char*> returns;
   QTimer::singleShot(0, [&] {
@@ -96,7 +96,7 @@ TEST_F(OffThreadTest, AbortedWaitLeavesTheWorkerBehind) {
   } cases[] = {{"Qt pump", true}, {"no pump", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetEventPump(c.pumps ? QtEventPump() : EventPump{});
+    InstallEventLoop(c.pumps ? PlatformEventLoop() : EventLoop{});
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto ended = std::make_shared<std::atomic<bool>>(false);
     std::thread aborter;

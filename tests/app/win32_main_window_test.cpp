@@ -19,6 +19,7 @@
 #include "recording_opener.h"
 #include "recording_player.h"
 #include "running_under_wine.h"
+#include "sys/event_loop.h"
 #include "text/charset.h"
 #include "update/wait_pumping.h"
 
@@ -100,6 +101,7 @@ const wchar_t* Win32ClassOf(ControlKind kind) {
 class Win32MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallEventLoop(PlatformEventLoop());  // as the program's main does
     SetMessageBoxRecording(true);
     TakeRecordedMessageBoxes();
   }

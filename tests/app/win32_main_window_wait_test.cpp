@@ -17,6 +17,7 @@
 #include "app/win32_message_box.h"
 #include "loopback_server.h"
 #include "recording_player.h"
+#include "sys/event_loop.h"
 #include "win32_action_window.h"
 
 namespace velmora {
@@ -100,7 +101,10 @@ class MessageSpy {
 
 class Win32MainWindowWaitTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetMessageBoxRecording(true); }
+  void SetUp() override {
+    InstallEventLoop(PlatformEventLoop());  // as the program's main does
+    SetMessageBoxRecording(true);
+  }
 
   // A window on the given service whose update page is a closed port, unless
   // given; with an update page, the check has not run yet on return.

@@ -20,6 +20,7 @@
 #include "app/win32_main_window.h"
 #include "app/win32_message_box.h"
 #include "loopback_server.h"
+#include "sys/event_loop.h"
 #include "win32_action_window.h"
 
 namespace velmora {
@@ -102,6 +103,7 @@ MciSendString StallingMci(std::shared_ptr<Stall> stall) {
 class Win32PlayerWaitTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallEventLoop(PlatformEventLoop());  // as the program's main does
     SetMessageBoxRecording(true);
     stall_->notify = actions_.handle();
   }

@@ -19,6 +19,7 @@
 #include "loopback_server.h"
 #include "recording_player.h"
 #include "self_run.h"
+#include "sys/event_loop.h"
 #include "window_scales.h"
 
 namespace velmora {
@@ -195,7 +196,10 @@ class ScopedLogPixels {
 
 class Win32WindowScaleTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetMessageBoxRecording(true); }
+  void SetUp() override {
+    InstallEventLoop(PlatformEventLoop());  // as the program's main does
+    SetMessageBoxRecording(true);
+  }
 
   std::unique_ptr<Win32MainWindow> Open(const LoopbackServer& service) {
     auto window = std::make_unique<Win32MainWindow>(

@@ -20,6 +20,7 @@
 #include "qt_wait.h"
 #include "recording_opener.h"
 #include "recording_player.h"
+#include "sys/event_loop.h"
 
 namespace velmora {
 namespace {
@@ -57,6 +58,7 @@ const QString kNoWebAddress = Utf8(u8"没有可打开的网址");
 class HostileWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallEventLoop(PlatformEventLoop());  // as the program's main does
     MessageBox::SetRecording(true);
     MessageBox::TakeRecorded();
   }

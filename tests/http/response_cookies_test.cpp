@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "http/cookies.h"
-#include "http/process_events.h"
+#include "sys/event_loop.h"
 #include "text/charset.h"
 #include "text_printer.h"
 
@@ -73,11 +73,11 @@ TEST(ResponseCookiesTest, TakesTheTargetOfTheLastLocationLine) {
 
 TEST(ResponseCookiesTest, LetsPendingEventsRunAfterEachLine) {
   int calls = 0;
-  SetProcessEventsHook([&] { ++calls; });
+  InstallEventLoop({[&] { ++calls; }, {}, {}});
   Text received, location;
   ProcessResponseHeaders(Text("HTTP/1.1 200 OK\r\nA: 1\r\nB: 2\r\n\r\n"), Text(), true, received,
                          location);
-  SetProcessEventsHook({});
+  InstallEventLoop({});
   EXPECT_EQ(calls, 4);
 }
 

@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
-#include "http/process_events.h"
 #include "http/web_request.h"
 #include "loopback_server.h"
 #include "running_under_wine.h"
+#include "sys/event_loop.h"
 #include "text/charset.h"
 #include "text_printer.h"
 
@@ -322,12 +322,12 @@ TEST(WebRequestAnswerTest, ReadsAHundredMegabyteBody) {
 
 class ProcessEventsTest : public testing::Test {
  protected:
-  void TearDown() override { SetProcessEventsHook({}); }
+  void TearDown() override { InstallEventLoop({}); }
 };
 
 TEST_F(ProcessEventsTest, RunsAfterEachHeaderLineAfterDecodingAndBeforeReturn) {
   int calls = 0;
-  SetProcessEventsHook([&] { ++calls; });
+  InstallEventLoop({[&] { ++calls; }, {}, {}});
   LoopbackServer server(Raw("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nX-A: 1\r\n\r\nok"));
   WebRequest({.url = Text(server.Url())});
   EXPECT_EQ(calls, 4 + 1 + 1);  // four lines (the empty one included), decoding, return
@@ -343,11 +343,13 @@ TEST_F(ProcessEventsTest, NestedRequestsDoNotDisturbTheOuterOne) {
   LoopbackServer inner(LoopbackServer::Reply("inner"));
   Text nested;
   bool entered = false;
-  SetProcessEventsHook([&] {
+  EventLoop loop;
+  loop.processPending = [&] {
     if (entered) return;
     entered = true;
     nested = WebRequest({.url = Text(inner.Url())});
-  });
+  };
+  InstallEventLoop(loop);
   WebResponse response;
   EXPECT_EQ(WebRequest({.url = Text(outer.Url())}, response), Text("outer"));
   EXPECT_EQ(response.responseBody, "outer");

@@ -8,9 +8,9 @@
 
 #include "build_platform.h"
 #include "failing_step.h"
-#include "http/process_events.h"
 #include "http/web_request.h"
 #include "loopback_server.h"
+#include "sys/event_loop.h"
 #include "text/charset.h"
 #include "text_printer.h"
 
@@ -23,7 +23,7 @@ using test::Step;
 
 class WebRequestFailureTest : public testing::Test {
  protected:
-  void TearDown() override { SetProcessEventsHook({}); }
+  void TearDown() override { InstallEventLoop({}); }
 };
 
 constexpr int kAnswerRead = -1;  // events run for each header line and more
@@ -52,7 +52,7 @@ TEST_F(WebRequestFailureTest, EachStepWritesItsOwnFailureText) {
       {Step::kReadData, u8"713 读取数据失败!", kAnswerRead},
   };
   int events = 0;
-  SetProcessEventsHook([&] { ++events; });
+  InstallEventLoop({[&] { ++events; }, {}, {}});
   int reached = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(TextToUtf8(GbkText(c.text)));

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "sys/event_loop.h"
+#include "sys/off_thread.h"
 #include "sys/wait_abort.h"
 #include "wait_until.h"
 #include "win32_action_window.h"
@@ -52,9 +54,9 @@ TEST(Win32MessagePumpTest, DispatchesAllButAQuitRequest) {
 // call nested in a dispatched message returns first, and a quit request
 // stays queued for the message loop.
 TEST(Win32MessagePumpTest, OffThreadWaitDispatchesPostedMessages) {
-  EventPump pump = Win32EventPump();
+  EventLoop pump = PlatformEventLoop();
   ASSERT_TRUE(pump.processUntil && pump.wake);
-  SetEventPump(pump);
+  InstallEventLoop(pump);
   ActionWindow window;
   std::string order;  // the waiting thread's only
   std::atomic<bool> ran{false};
@@ -83,7 +85,7 @@ TEST(Win32MessagePumpTest, OffThreadWaitDispatchesPostedMessages) {
   MSG msg;
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 5u);
-  SetEventPump({});
+  InstallEventLoop({});
 }
 
 // Closing the window during a wait (its handler aborts the waits) ends the
@@ -91,7 +93,7 @@ TEST(Win32MessagePumpTest, OffThreadWaitDispatchesPostedMessages) {
 // what it uses, finishes later on its own. Once aborted, no work starts.
 TEST(Win32MessagePumpTest, AbortedWaitLeavesTheWorkerBehind) {
   using Clock = std::chrono::steady_clock;
-  SetEventPump(Win32EventPump());
+  InstallEventLoop(PlatformEventLoop());
   ActionWindow window;
   auto release = std::make_shared<std::atomic<bool>>(false);
   auto ended = std::make_shared<std::atomic<bool>>(false);
@@ -115,7 +117,7 @@ TEST(Win32MessagePumpTest, AbortedWaitLeavesTheWorkerBehind) {
   int written = 0;
   EXPECT_TRUE(RunOffThreadUntilAborted([&written] { written = 7; }));
   EXPECT_EQ(written, 7);
-  SetEventPump({});
+  InstallEventLoop({});
 }
 
 }  // namespace

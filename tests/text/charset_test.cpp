@@ -44,6 +44,24 @@ TEST(CharsetTest, Utf16ToText) {
   for (const auto& c : cases) EXPECT_EQ(Utf16ToText(c.utf16).bytes(), c.want);
 }
 
+TEST(CharsetTest, Utf16UnitsCarryNoTerminator) {
+  struct Case {
+    Bytes text;
+    std::u16string units;
+  } cases[] = {
+      {"", u""},
+      {"ab", u"ab"},
+      {B({0xD6, 0xD0, 0x80}), u"\u4E2D\u20AC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TextToUtf16Units(Text(c.text)), c.units);
+    EXPECT_EQ(Utf16UnitsToText(c.units).bytes(), c.text);
+  }
+  EXPECT_EQ(Utf16UnitsToText(std::u16string(u"a\0b", 3)).bytes(), "a");
+  EXPECT_EQ(Utf16UnitsToText(u"\u20A9").bytes(), "?");
+}
+
 TEST(CharsetTest, Utf8ToText) {
   struct Case {
     Bytes utf8, want;

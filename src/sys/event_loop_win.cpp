@@ -1,17 +1,17 @@
 #include <windows.h>
 
-#include <cstdint>
 #include <limits>
+#include <memory>
 
+#include "sys/event_loop.h"
 #include "sys/wait_abort.h"
 #include "sys/win32_message_pump.h"
-#include "update/wait_pumping.h"
 
 namespace velmora {
 
 namespace {
 
-// What wakes the wait besides the timer: keys, mouse, posted and sent
+// What wakes a pause besides its timer: keys, mouse, posted and sent
 // messages, timers, paint requests and hot keys.
 constexpr DWORD kWakeMask = QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_POSTMESSAGE | QS_TIMER |
                             QS_PAINT | QS_SENDMESSAGE | QS_HOTKEY;
@@ -29,11 +29,33 @@ LONGLONG DueTime(double ms) {
 
 }  // namespace
 
-bool WaitPumping(std::int64_t duration, int unit) {
+EventLoop PlatformEventLoop() {
+  // Auto-reset: a wake-up that comes before the wait is kept for it.
+  HANDLE created = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (!created) return {&DispatchPendingMessages, {}, {}};
+  auto event = std::shared_ptr<void>(created, CloseHandle);
+  return {
+      &DispatchPendingMessages,
+      [event](const std::function<bool()>& finished) {
+        HANDLE handle = event.get();
+        while (!finished()) {
+          DispatchPendingMessages();
+          if (finished()) break;
+          // Wakes for messages that came after the last look, so a quit
+          // message left queued does not spin the loop; a nested wait may
+          // take this wait's wake-up, hence finished() before every wait.
+          MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT);
+        }
+      },
+      [event] { SetEvent(event.get()); },
+  };
+}
+
+void PumpEventsFor(double ms) {
   LARGE_INTEGER due;
-  due.QuadPart = DueTime(PauseMilliseconds(duration, unit));
+  due.QuadPart = DueTime(ms);
   HANDLE timer = CreateWaitableTimerA(nullptr, FALSE, nullptr);
-  if (!timer) return true;
+  if (!timer) return;
   // A timer that cannot be set or a wait that fails ends the pause at once.
   if (SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
     // A closed window ends the pause early: the program is on its way out.
@@ -42,7 +64,6 @@ bool WaitPumping(std::int64_t duration, int unit) {
       DispatchPendingMessages();
   }
   CloseHandle(timer);
-  return true;
 }
 
 }  // namespace velmora

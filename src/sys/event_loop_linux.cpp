@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <climits>
 
+#include "sys/event_loop.h"
 #include "sys/wait_abort.h"
-#include "update/wait_pumping.h"
 
 namespace velmora {
 
@@ -28,15 +28,29 @@ int TimeLeftMs(const QDeadlineTimer& deadline) {
 
 }  // namespace
 
-bool WaitPumping(std::int64_t duration, int unit) {
-  double ms = PauseMilliseconds(duration, unit);
-  if (!(ms > 0)) return true;
+EventLoop PlatformEventLoop() {
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (!dispatcher) return {};
+  return {
+      [] { QCoreApplication::processEvents(); },
+      // Processing events directly, not in a nested QEventLoop, leaves a
+      // quit request to the main loop.
+      [](const std::function<bool()>& finished) {
+        while (!finished())
+          QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+      },
+      [dispatcher] { dispatcher->wakeUp(); },
+  };
+}
+
+void PumpEventsFor(double ms) {
+  if (!(ms > 0)) return;
   QDeadlineTimer deadline = DeadlineAfter(ms);
   if (!QAbstractEventDispatcher::instance()) {
     // No event loop on this thread: there is nothing to process.
     while (!deadline.hasExpired())
       QThread::msleep(static_cast<unsigned long>(TimeLeftMs(deadline)));
-    return true;
+    return;
   }
   // Our own timer wakes the blocking processEvents below at the deadline.
   // Processing events directly, rather than running a nested QEventLoop,
@@ -50,7 +64,6 @@ bool WaitPumping(std::int64_t duration, int unit) {
     if (!wake.isActive()) wake.start(TimeLeftMs(deadline));
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
-  return true;
 }
 
 }  // namespace velmora
