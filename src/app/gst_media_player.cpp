@@ -42,7 +42,9 @@ GstBusSyncReply ConsumeMessage(GstBus*, GstMessage* message, gpointer ended) {
   return GST_BUS_DROP;
 }
 
-bool IsWebAddress(const Text& address) {
+// Only the scheme counts here: GStreamer's own source refuses what is not a
+// usable address, and anything else is a local file.
+bool HasWebScheme(const Text& address) {
   static const Text kHttp("http://"), kHttps("https://");
   return FindText(address, kHttp, 1, true) == 1 || FindText(address, kHttps, 1, true) == 1;
 }
@@ -50,7 +52,7 @@ bool IsWebAddress(const Text& address) {
 std::string AddressToUri(const Text& address) {
   if (address.empty()) return {};
   Bytes utf8 = TextToUtf8(address);
-  if (IsWebAddress(address)) return utf8;
+  if (HasWebScheme(address)) return utf8;
   std::unique_ptr<gchar, GFreeDeleter> uri(gst_filename_to_uri(utf8.c_str(), nullptr));
   return uri ? std::string(uri.get()) : std::string();
 }

@@ -3,7 +3,7 @@
 #include <shellapi.h>
 
 #include "cli/command_arguments.h"
-#include "cli/win32_utf8.h"
+#include "text/win32_wide.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/console_output.h"
-#include "cli/win32_utf8.h"
+#include "text/win32_wide.h"
 
 namespace velmora {
 

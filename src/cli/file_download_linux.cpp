@@ -10,7 +10,7 @@
 
 #include "cli/file_download.h"
 #include "cli/resume_decision.h"
-#include "sys/curl_handles.h"
+#include "sys/curl_session.h"
 
 namespace velmora {
 
@@ -129,38 +129,31 @@ DownloadOutcome DownloadToFile(const std::string& address, const std::filesystem
     outcome.failure = "cannot open " + partPath.string() + ": " + std::strerror(errno);
     return outcome;
   }
-  CurlEasy curl(curl_easy_init());
-  if (!curl) {
-    outcome.failure = "libcurl cannot be used";
-    return outcome;
-  }
   Transfer t;
-  t.curl = curl.get();
   t.fd = file.get();
   t.kept = FileSize(file.get());
   t.progress = &progress;
   std::string range = std::to_string(t.kept) + "-";
+  CurlSession curl;
+  curl.Set(CURLOPT_URL, address.c_str())
+      .FollowRedirects(kMaxRedirects)
+      .Set(CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds)
+      .FailStallsAfter(kStallSeconds)
+      .Set(CURLOPT_HEADERFUNCTION, OnHeader)
+      .Set(CURLOPT_HEADERDATA, &t)
+      .Set(CURLOPT_WRITEFUNCTION, OnBody)
+      .Set(CURLOPT_WRITEDATA, &t)
+      .Set(CURLOPT_XFERINFOFUNCTION, OnProgress)
+      .Set(CURLOPT_XFERINFODATA, &t)
+      .Set(CURLOPT_NOPROGRESS, 0L);
+  if (t.kept > 0) curl.Set(CURLOPT_RANGE, range.c_str());
+  if (!curl) {
+    outcome.failure = "libcurl cannot be used";
+    return outcome;
+  }
+  t.curl = curl.get();
 
-  CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  if (t.kept > 0) curl_easy_setopt(c, CURLOPT_RANGE, range.c_str());
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-
-  CURLcode result = curl_easy_perform(c);
+  CURLcode result = curl_easy_perform(curl.get());
   if (result == CURLE_OK && !t.decided) Begin(t);  // an empty body
   outcome.resumedFrom = t.kept;
   outcome.size = FileSize(file.get());

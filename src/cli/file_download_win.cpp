@@ -7,7 +7,7 @@
 #include "cli/file_download.h"
 #include "cli/path_text.h"
 #include "cli/resume_decision.h"
-#include "cli/win32_utf8.h"
+#include "text/win32_wide.h"
 #include "http/winhttp_api.h"
 
 namespace velmora {

@@ -32,8 +32,6 @@ bool Append(CurlHeaderList& lines, const std::string& line) {
 bool SetSession(CURL* curl, const Text& proxy) {
   return AllOk({
       curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}),
-      // No SIGALRM around name resolution: the signals belong to the program.
-      curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L),
       // "" rather than unset: an unset proxy would be taken from http_proxy
       // and the like, and NO_PROXY would still exempt hosts from a named one.
       curl_easy_setopt(curl, CURLOPT_PROXY, TextToUtf8(proxy).c_str()),

@@ -11,7 +11,8 @@
 
 namespace velmora {
 
-// HTTP/1.1 always; the named proxy, or none at all whatever the environment says.
+// On a CurlSession's handle: HTTP/1.1 always; the named proxy, or none at all
+// whatever the environment says.
 bool SetSession(CURL* curl, const Text& proxy);
 
 // Bounds connecting, resolve included; RunTransfer bounds the stalls.

@@ -9,7 +9,7 @@
 #include "http/request_timeout.h"
 #include "http/url_parts.h"
 #include "http/web_request.h"
-#include "sys/curl_handles.h"
+#include "sys/curl_session.h"
 
 namespace velmora {
 
@@ -18,7 +18,7 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
   std::optional<UrlParts> parts = SplitUrl(request.url);
   if (!parts) return Fail(response, kAddress);
 
-  CurlEasy curl(curl_easy_init());
+  CurlSession curl;
   if (!curl || !SetSession(curl.get(), request.proxy)) return Fail(response, kSession);
   long timeout = TimeoutMilliseconds(request.timeoutSeconds);
   if (!SetConnectTimeout(curl.get(), timeout)) return Fail(response, kTimeouts);

@@ -1,6 +1,6 @@
 #pragma once
-// Text to and from the wide strings of the Windows interfaces, through the
-// code page 936 conversions of text/charset.h.
+// Text (code page 936) and UTF-8 to and from the wide strings of the Windows
+// interfaces, through the conversions of text/charset.h.
 
 #include <string>
 #include <string_view>
@@ -13,5 +13,9 @@ std::wstring TextToWide(const Text& text);
 
 // Stops at the first zero character; one code page 936 lacks becomes "?".
 Text WideToText(std::wstring_view wide);
+
+// Both stop at the first zero character; invalid UTF-8 becomes U+FFFD.
+std::wstring Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::wstring_view wide);
 
 }  // namespace velmora
