@@ -15,11 +15,11 @@ packages=(
   xvfb xauth xdotool twm
   # the Windows build: cross compilers with std::thread, Wine for both widths
   # (wine32 and the 32-bit GStreamer plugins its MCI plays with are i386
-  # packages), the installer builder, and unzip for checking the zip (Python
-  # writes it)
+  # packages), the installer builder, Python (which writes the zip) and unzip
+  # (which checks it)
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine64
   wine32:i386 gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
-  nsis unzip
+  nsis unzip python3
   # header-only libraries shared by both platforms
   libcli11-dev nlohmann-json3-dev
   # the icons, the .deb and its checks
