@@ -44,14 +44,18 @@ void WriteError(std::string_view utf8) { Write(STD_ERROR_HANDLE, utf8); }
 // A console without escape sequences: the rest of a longer line before is
 // overwritten with blanks. The line is ASCII, so its bytes are its width.
 void RedrawConsoleLine(std::string_view line) {
-  std::string text = "\r" + std::string(line);
+  std::string text(1, '\r');
+  text.append(line);
   if (line.size() < drawnWidth) text.append(drawnWidth - line.size(), ' ');
   drawnWidth = std::max(drawnWidth, line.size());
   WriteOutput(text);
 }
 
 void ClearConsoleLine() {
-  WriteOutput("\r" + std::string(drawnWidth, ' ') + "\r");
+  std::string text(1, '\r');
+  text.append(drawnWidth, ' ');
+  text.push_back('\r');
+  WriteOutput(text);
   drawnWidth = 0;
 }
 
