@@ -70,20 +70,20 @@ stage "fresh Wine prefix ready"
 
 # Some virtual machines (PVM guests among them) run no 32-bit code at all: their
 # kernel refuses any 32-bit ELF with "Exec format error", Wine's 32-bit loader
-# included. There the i686 build is made and checked (its tests are listed at
-# test time, not by running them after the build), and its suites are
-# reported as not run, with the reason; anywhere else they must run.
+# included. There i686's programs and downloads are built and checked without
+# its tests (they could not run, and building them would take the time the
+# whole run may spend), and the run says so, with the reason; anywhere else
+# the i686 suites must run.
 not_run=""
 refuses_32bit=false
 err=$("$wine32" --version 2>&1 >/dev/null) || [[ $err != *"Exec format error"* ]] || refuses_32bit=true
 
 build_dir() { if [[ $1 == x86_64 ]]; then echo build-win64; else echo build-win32; fi; }
 for arch in $arches; do
-  discovery=POST_BUILD
-  [[ $arch == i686 ]] && $refuses_32bit && discovery=PRE_TEST
+  tests=ON
+  [[ $arch == i686 ]] && $refuses_32bit && tests=OFF
   cmake -S . -B "$(build_dir $arch)" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON \
-    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=$discovery >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=$tests >/dev/null
 done
 # Wine's system processes and desktop start once, under a keeper whose output
 # goes to a file, and stay for the whole run: started by a test instead, they
@@ -110,7 +110,8 @@ for arch in $arches; do
   runs=true
   [[ $arch == i686 ]] && $refuses_32bit && runs=false
   if [[ $arch == x86_64 ]]; then canary x86_64 "$wine" 64; elif $runs; then canary i686 "$wine32" 32; fi
-  cmake --build "$(build_dir $arch)" -j "$jobs" --target $targets velmora
+  if $runs; then build_targets="$targets velmora"; else build_targets=velmora_dist; fi
+  cmake --build "$(build_dir $arch)" -j "$jobs" --target $build_targets
   stage "$arch built"
   # velmora.exe carries the icon the Linux package installs (both come from
   # assets/velmora.svg). Resources are padded, so only the icon's length counts.
