@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
-#include "app/message_box.h"
+#include "app/main_window_qt.h"
+#include "app/message_box_qt.h"
 #include "gzip_body.h"
 #include "hostile_answers.h"
 #include "loopback_server.h"

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "app/win32_main_window.h"
-#include "app/win32_message_box.h"
+#include "app/main_window_win32.h"
+#include "app/message_box_win32.h"
 #include "app/window_layout.h"
 #include "loopback_server.h"
 #include "recording_player.h"

@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "app/main_window.h"
-#include "app/message_box.h"
+#include "app/main_window_qt.h"
+#include "app/message_box_qt.h"
 #include "app/window_layout.h"
 #include "loopback_server.h"
 #include "qt_wait.h"

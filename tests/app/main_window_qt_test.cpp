@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/main_window_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_box.h"
+#include "app/message_box_qt.h"
 #include "app/qt_text.h"
 #include "expected_controls.h"
 #include "loopback_server.h"

@@ -1,6 +1,6 @@
 // The real GStreamer pipeline with a silent sink that plays in real time,
 // fed by a loopback HTTP server that honours byte ranges.
-#include "app/gst_media_player.h"
+#include "app/media_player_gst.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The Win32 main window, real controls on a real display (Wine and Xvfb in
 // this build's test run).
 
-#include "app/win32_main_window.h"
+#include "app/main_window_win32.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/win32_message_box.h"
+#include "app/message_box_win32.h"
 #include "expected_controls.h"
 #include "loopback_server.h"
 #include "recording_opener.h"
