@@ -39,15 +39,17 @@ TEST(ResolveMusicLinkTest, SongIdComesFromTheInputAsTyped) {
       {"215257#x", "215257%23x"},    // a "#" cuts nothing off
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
     FakeWindowView view;
     view.input = Text(c.input);
     int before = server.RequestCount();
     ResolveMusicLink(view, HostOf(server));
-    ASSERT_EQ(server.RequestCount(), before + 1) << c.input;
-    EXPECT_EQ(server.Requests().back().line,
-              "GET /api/v1/www/music/playUrl?mid=" + c.requestedId + "&type=dabai HTTP/1.1")
-        << c.input;
-    EXPECT_EQ(view.output.bytes(), "http://music.example/x.mp3") << c.input;
+    EXPECT_EQ(server.RequestCount(), before + 1);
+    if (server.RequestCount() > before) {
+      EXPECT_EQ(server.Requests().back().line,
+                "GET /api/v1/www/music/playUrl?mid=" + c.requestedId + "&type=dabai HTTP/1.1");
+    }
+    EXPECT_EQ(view.output.bytes(), "http://music.example/x.mp3");
   }
 }
 

@@ -124,7 +124,8 @@ void ExpectControlsAt(const Win32MainWindow& window, UINT dpi) {
   for (const ControlLayout& expected : kControls) {
     SCOPED_TRACE(expected.name);
     HWND control = window.Control(expected.id);
-    ASSERT_NE(control, nullptr);
+    EXPECT_NE(control, nullptr);
+    if (!control) continue;
     RECT place = Place(control);
     EXPECT_NEAR(place.left, Scaled(expected.place.left, at), 1);
     EXPECT_NEAR(place.top, Scaled(expected.place.top, at), 1);
