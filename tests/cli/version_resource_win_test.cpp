@@ -30,7 +30,9 @@ void ExpectProjectVersion(const char* exe) {
     SCOPED_TRACE(name);
     void* text = nullptr;
     EXPECT_TRUE(VerQueryValueW(info.data(), name, &text, &length));
-    if (text) EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(text)), Wide(VELMORA_VERSION));
+    if (text) {
+      EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(text)), Wide(VELMORA_VERSION));
+    }
   }
   void* value = nullptr;
   ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", &value, &length));

@@ -202,7 +202,9 @@ TEST_F(HostileWindowTest, AnsweredAddressesReachTheOpenerAsTheBoxShowsThemOrNotA
       EXPECT_TRUE(shown.empty());
     } else {
       EXPECT_EQ(shown.size(), 1u);
-      if (!shown.empty()) EXPECT_EQ(shown[0].text, kNoWebAddress);
+      if (!shown.empty()) {
+        EXPECT_EQ(shown[0].text, kNoWebAddress);
+      }
     }
     std::printf("[measured] %s: box of %lld characters: %s\n", c.name,
                 static_cast<long long>(box.size()), Shown(box).c_str());
