@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/gst_media_player.h"
+#include "app/media_player_gst.h"
 #include "baselines.h"
 #include "range_file_server.h"
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/gst_media_player.h"
-#include "app/main_window.h"
+#include "app/media_player_gst.h"
+#include "app/main_window_qt.h"
 #include "baselines.h"
 #include "http/web_request.h"
 #include "loopback_server.h"

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QSignalBlocker>
 
-#include "app/gst_media_player.h"
-#include "app/main_window.h"
+#include "app/media_player_gst.h"
+#include "app/main_window_qt.h"
 #include "sys/system_globals.h"
 
 int main(int argc, char** argv) {

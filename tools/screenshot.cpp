@@ -5,8 +5,8 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "app/gst_media_player.h"
-#include "app/main_window.h"
+#include "app/media_player_gst.h"
+#include "app/main_window_qt.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

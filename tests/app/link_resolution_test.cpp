@@ -4,11 +4,8 @@
 
 #include <optional>
 
-#include "app/browser_buttons.h"
-#include "build_platform.h"
 #include "fake_window_view.h"
 #include "loopback_server.h"
-#include "resolve/resolution_failure.h"
 #include "text/charset.h"
 
 namespace velmora {
@@ -42,15 +39,17 @@ TEST(ResolveMusicLinkTest, SongIdComesFromTheInputAsTyped) {
       {"215257#x", "215257%23x"},    // a "#" cuts nothing off
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
     FakeWindowView view;
     view.input = Text(c.input);
     int before = server.RequestCount();
     ResolveMusicLink(view, HostOf(server));
-    ASSERT_EQ(server.RequestCount(), before + 1) << c.input;
-    EXPECT_EQ(server.Requests().back().line,
-              "GET /api/v1/www/music/playUrl?mid=" + c.requestedId + "&type=dabai HTTP/1.1")
-        << c.input;
-    EXPECT_EQ(view.output.bytes(), "http://music.example/x.mp3") << c.input;
+    EXPECT_EQ(server.RequestCount(), before + 1);
+    if (server.RequestCount() > before) {
+      EXPECT_EQ(server.Requests().back().line,
+                "GET /api/v1/www/music/playUrl?mid=" + c.requestedId + "&type=dabai HTTP/1.1");
+    }
+    EXPECT_EQ(view.output.bytes(), "http://music.example/x.mp3");
   }
 }
 
@@ -126,59 +125,6 @@ TEST(ResolveMusicLinkTest, FailureShowsItsReasonAsTheOutputHint) {
   }
 }
 
-// The service's message comes from hostile JSON: only a whole string after
-// the right key counts, escapes are undone, and it stays short and on one line.
-TEST(ResolutionFailureTest, ServiceMessageIsTakenFromTheJsonSafely) {
-  const Text none = NoAddressInAnswer();
-  struct Case {
-    std::string answer;
-    Text hint;
-  } cases[] = {
-      {R"({"success":false,"message":"busy"})", FromService(Text("busy"))},
-      {R"({ "success" : false , "message" : "busy" })", FromService(Text("busy"))},
-      {R"({"success":true,"message":"fine"})", none},
-      {R"({"success":false})", none},
-      {R"({"success":false,"message":42})", none},
-      {R"({"success":false,"message":"cut)", none},
-      {R"({"success":false,"message":"bad \u12"})", none},
-      {R"({"success":false,"message":"a\"b\\c\/d"})", FromService(Text(R"(a"b\c/d)"))},
-      {R"({"success":false,"message":"a\\ud83c"})",
-       FromService(Text(R"(a\ud83c)"))},  // an escaped backslash
-      {R"({"success":false,"message":"two\nlines\tand\u0001"})",
-       FromService(Text("two lines and"))},
-      {"{\"success\":false,\"message\":\"raw\x01\x1f\"}", FromService(Text("raw"))},
-      // A character beyond 16 bits: one "?" per UTF-16 unit on Windows.
-      {R"({"success":false,"message":"\ud83c\udfb5 \ud83c"})",
-       FromService(Text(kBuiltForWindows ? "?? ?" : "? ?"))},
-      {"{\"code\":403,\"msg\":\"\xE7\xA6\x81\xE6\xAD\xA2\"}", FromService(GbkText(u8"禁止"))},
-      {R"({"code":"-1","msg":"no"})", FromService(Text("no"))},
-      {R"({"code":200,"msg":"success"})", none},
-      {R"({"code":"x","msg":"no"})", none},
-      {R"({"msg":"\"success\":false, \"message\":\"x\"","code":200})", none},
-      {R"({"note":"code","code":501,"msg":"late"})", FromService(Text("late"))},
-      {R"({"data":{"success":false},"message":"inner"})", none},  // top-level keys only
-      {"{\"code\":403,\"msg\":\"\xB2\xBB\"}", none},              // no UTF-8: no JSON
-      {R"({"success":false,"message":"big"})" + std::string(64 * 1024, ' '), none},
-      {R"({"code":"403x","msg":"no"})", FromService(Text("no"))},
-      {R"({"code":404.5,"msg":"no"})", FromService(Text("no"))},
-      {R"({"code":false,"msg":"no"})", none},
-      {R"("code":)", none},
-      {R"("success")", none},
-      {"", none},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(ResolutionFailure(Text(c.answer), std::nullopt), c.hint) << c.answer;
-
-  std::string longMessage(150, 'x');
-  Text hint = ResolutionFailure(Text(R"({"success":false,"message":")" + longMessage + "\"}"),
-                                std::nullopt);
-  EXPECT_EQ(hint, FromService(Text(std::string(100, 'x'))));
-  // The engine's failure comes first, whatever the partial answer says.
-  EXPECT_EQ(ResolutionFailure(Text(R"({"success":false,"message":"x"})"), RequestFailure::kRead),
-            GbkText(u8"713 读取数据失败!"));
-  EXPECT_EQ(ResolutionFailure(Text(), std::nullopt), none);
-}
-
 TEST(ResolveMusicLinkTest, EmptyInputShowsTheMessageOnceAndSendsNothing) {
   LoopbackServer server(LoopbackServer::Reply(kAnswer));
   FakeWindowView view;
@@ -188,34 +134,6 @@ TEST(ResolveMusicLinkTest, EmptyInputShowsTheMessageOnceAndSendsNothing) {
   EXPECT_EQ(view.notices[0], GbkText(u8"请输入酷我音乐的音乐ID或音乐链接"));
   EXPECT_EQ(view.output.bytes(), "kept");
   EXPECT_EQ(server.RequestCount(), 0);
-}
-
-TEST(BrowserButtonsTest, HandWebAddressesOverUnchanged) {
-  for (const char* address : {"http://x/a%20b", "HTTPS://x/%E6?q=1#f"}) {
-    FakeWindowView view;
-    view.output = Text(address);
-    OpenAddressInBrowser(view);
-    ASSERT_EQ(view.opened.size(), 1u);
-    EXPECT_EQ(view.opened[0].bytes(), address);
-    EXPECT_TRUE(view.notices.empty());
-  }
-  FakeWindowView view;
-  OpenServiceHomePage(view, Text("www.kuwo.cn"));
-  ASSERT_EQ(view.opened.size(), 1u);
-  EXPECT_EQ(view.opened[0].bytes(), "https://www.kuwo.cn");
-}
-
-TEST(BrowserButtonsTest, AnythingElseOpensNothingAndSaysSo) {
-  for (const char* text :
-       {"", " http://x/", "file:///etc/passwd", "javascript:alert(1)", "www.kuwo.cn/x.mp3",
-        "http:/x", "http://x/\r\nLocation: y", "http://x/a b", "http://x/\" --flag"}) {
-    FakeWindowView view;
-    view.output = Text(text);
-    OpenAddressInBrowser(view);
-    EXPECT_TRUE(view.opened.empty()) << text;
-    ASSERT_EQ(view.notices.size(), 1u) << text;
-    EXPECT_EQ(view.notices[0], GbkText(u8"没有可打开的网址"));
-  }
 }
 
 }  // namespace

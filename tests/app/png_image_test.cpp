@@ -40,14 +40,17 @@ TEST(PngImageTest, EveryColourTypeBecomesStraightRgba) {
       {"rgba_rows.png", 1, 2, {1, 2, 3, 4}, {0xfa, 0xfb, 0xfc, 0xfd}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
     std::vector<std::uint8_t> png = ReadFixture(c.fixture);
-    ASSERT_FALSE(png.empty()) << c.fixture;
+    EXPECT_FALSE(png.empty());
     RgbaImage image = DecodePng(png);
-    ASSERT_EQ(image.width, c.width) << c.fixture;
-    ASSERT_EQ(image.height, c.height) << c.fixture;
-    ASSERT_EQ(image.pixels.size(), 8u) << c.fixture;
-    EXPECT_EQ(PixelAt(image, 0, 0), c.first) << c.fixture;
-    EXPECT_EQ(PixelAt(image, c.width - 1, c.height - 1), c.second) << c.fixture;
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.height, c.height);
+    EXPECT_EQ(image.pixels.size(), 8u);
+    if (image.width != c.width || image.height != c.height || image.pixels.size() != 8u)
+      continue;  // the pixels below would lie outside the image
+    EXPECT_EQ(PixelAt(image, 0, 0), c.first);
+    EXPECT_EQ(PixelAt(image, c.width - 1, c.height - 1), c.second);
   }
 }
 

@@ -276,10 +276,12 @@ TEST_F(VelmoraCliTest, DownloadFollowsWhatTheServerDoesWithARange) {
     if (c.status == 0) {
       EXPECT_TRUE(ReadFile(dir / "7.m4a") == song) << c.what;
     }
-    ASSERT_EQ(c.server.RequestCount(), before + 1) << c.what;
-    EXPECT_EQ(c.server.Requests().back().Header("Range"),
-              "bytes=" + std::to_string(c.part.size()) + "-")
-        << c.what;
+    EXPECT_EQ(c.server.RequestCount(), before + 1) << c.what;
+    if (c.server.RequestCount() > before) {
+      EXPECT_EQ(c.server.Requests().back().Header("Range"),
+                "bytes=" + std::to_string(c.part.size()) + "-")
+          << c.what;
+    }
   }
 }
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
-#include "app/message_box.h"
+#include "app/main_window_qt.h"
+#include "app/message_box_qt.h"
 #include "gzip_body.h"
 #include "hostile_answers.h"
 #include "loopback_server.h"
@@ -201,8 +201,10 @@ TEST_F(HostileWindowTest, AnsweredAddressesReachTheOpenerAsTheBoxShowsThemOrNotA
       if (c.fitsOneArgument) expected.push_back(box.toStdString());
       EXPECT_TRUE(shown.empty());
     } else {
-      ASSERT_EQ(shown.size(), 1u);
-      EXPECT_EQ(shown[0].text, kNoWebAddress);
+      EXPECT_EQ(shown.size(), 1u);
+      if (!shown.empty()) {
+        EXPECT_EQ(shown[0].text, kNoWebAddress);
+      }
     }
     std::printf("[measured] %s: box of %lld characters: %s\n", c.name,
                 static_cast<long long>(box.size()), Shown(box).c_str());
@@ -248,7 +250,8 @@ TEST_F(HostileWindowTest, InputBoxTextsSendOneRequestLineAndNoOtherHeader) {
   for (const QString& input : cases) {
     SCOPED_TRACE(input.left(40).toStdString());
     double seconds = Parse(*window, input);
-    ASSERT_EQ(service.RequestCount(), ++asked);
+    EXPECT_EQ(service.RequestCount(), ++asked);
+    if (service.RequestCount() == 0) continue;
     HttpRequest request = service.Requests().back();
     EXPECT_EQ(request.raw, request.line + "\r\n" + request.headers + "\r\n");
     EXPECT_EQ(request.headers, headers);
@@ -310,7 +313,7 @@ TEST_F(HostileWindowTest, HostileUpdatePagesShowAndOpenNothing) {
     QElapsedTimer clock;
     clock.start();
     window->show();
-    ASSERT_TRUE(test::WaitUntil([&] { return checkEnded; }, 15000));
+    EXPECT_TRUE(test::WaitUntil([&] { return checkEnded; }, 15000));
     double seconds = clock.elapsed() / 1000.0;
     EXPECT_LT(seconds, 8);
     EXPECT_TRUE(MessageBox::TakeRecorded().empty());

@@ -74,7 +74,8 @@ TEST(CurlRedirectsTest, HopsSendWhatIsTheirs) {
                 .timeoutSeconds = 10});
     std::vector<HttpRequest> requests = home.Requests();
     for (const HttpRequest& r : other.Requests()) requests.push_back(r);
-    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests.size(), 2u);
+    if (requests.size() < 2) continue;
     const HttpRequest& second = requests[1];
     EXPECT_EQ(second.line, c.secondLine);
     EXPECT_EQ(second.body, c.secondBody);

@@ -52,7 +52,7 @@ TEST(RegexObjectTest, OptionsDefaultToIgnoreCaseMultilineGlobal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RegexObject regex;
-    ASSERT_TRUE(
+    EXPECT_TRUE(
         regex.Search(Text("^b\\d"), Text("a\nB1\nb2"), c.caseSensitive, c.multiline, c.global));
     EXPECT_EQ(regex.MatchCount(), c.matches);
   }
@@ -71,7 +71,7 @@ TEST(RegexObjectTest, FindsTheCharsetOfAMetaTagOnOneLineOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.subject);
     RegexObject regex;
-    ASSERT_TRUE(regex.Search(kCharsetPattern, Text(c.subject)));
+    EXPECT_TRUE(regex.Search(kCharsetPattern, Text(c.subject)));
     EXPECT_EQ(regex.SubMatchText(1, 1), Text(c.charset));
     EXPECT_EQ(regex.SubMatchCount(), c.charset[0] ? 1 : 0);
   }

@@ -31,7 +31,8 @@ TEST(SplitUrlTest, SplitsHttpAndHttpsAddresses) {
   for (const auto& c : cases) {
     SCOPED_TRACE(TextToUtf8(GbkText(c.url)));
     std::optional<UrlParts> parts = SplitUrl(GbkText(c.url));
-    ASSERT_TRUE(parts);
+    EXPECT_TRUE(parts);
+    if (!parts) continue;
     EXPECT_EQ(parts->secure, c.secure);
     EXPECT_EQ(parts->host, GbkText(c.host));
     EXPECT_EQ(parts->port, c.port);

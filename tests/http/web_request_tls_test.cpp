@@ -22,7 +22,7 @@ TEST(WebRequestTlsTest, IgnoresCertificateErrors) {
   for (const char* certificate : {"self_signed", "expired", "wrong_host"}) {
     SCOPED_TRACE(certificate);
     TlsServer server(certificate);
-    ASSERT_TRUE(server.ready());
+    EXPECT_TRUE(server.ready());
     WebResponse response;
     Text body = WebRequest({.url = Text(server.Url("page.http")), .timeoutSeconds = 10}, response);
     EXPECT_EQ(response.statusText, Text("200 ok"));

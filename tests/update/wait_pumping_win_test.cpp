@@ -97,8 +97,8 @@ TEST(WaitPumpingWin32Test, LeavesAQuitRequestForTheMessageLoop) {
     long long pausedMs = MsSince(start);
     GetThreadTimes(GetCurrentThread(), &created, &exited, &kernelAfter, &userAfter);
     EXPECT_GE(pausedMs, 600);
-    MSG msg;
-    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    MSG msg{};
+    EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, c.exitCode);
     auto ticks = [](FILETIME t) {
       return ULARGE_INTEGER{{t.dwLowDateTime, t.dwHighDateTime}}.QuadPart;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/win32_main_window.h"
-#include "app/win32_message_box.h"
+#include "app/main_window_win32.h"
+#include "app/message_box_win32.h"
 #include "loopback_server.h"
 #include "recording_player.h"
 #include "sys/event_loop.h"

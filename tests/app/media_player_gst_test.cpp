@@ -1,6 +1,6 @@
 // The real GStreamer pipeline with a silent sink that plays in real time,
 // fed by a loopback HTTP server that honours byte ranges.
-#include "app/gst_media_player.h"
+#include "app/media_player_gst.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -160,7 +160,7 @@ TEST_F(RealPlayback, AnAddressThatCannotPlayLeavesThePlayerSilentWithAZeroTotal)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Press(Address("/tone.mp3"));
-    ASSERT_GT(PlayLengthMs, 0);
+    EXPECT_GT(PlayLengthMs, 0);
 
     auto start = Clock::now();
     Press(c.address);
@@ -226,9 +226,9 @@ TEST_F(RealPlayback, StopsCleanlyWhenClosedOrDestroyedWhilePlaying) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::optional<GstMediaPlayer> playing(std::in_place, kSilentSink);
-    ASSERT_TRUE(playing->MediaOpen(Address("/tone.mp3")));
-    ASSERT_TRUE(playing->MediaPlay(-1));
-    ASSERT_TRUE(WaitUntil([&] { return playing->MediaPosition() > 100; }));
+    EXPECT_TRUE(playing->MediaOpen(Address("/tone.mp3")));
+    EXPECT_TRUE(playing->MediaPlay(-1));
+    EXPECT_TRUE(WaitUntil([&] { return playing->MediaPosition() > 100; }));
     {
       // A pipeline released before it reached its NULL state is reported here.
       GStreamerComplaints complaints;
@@ -242,8 +242,8 @@ TEST_F(RealPlayback, StopsCleanlyWhenClosedOrDestroyedWhilePlaying) {
     }
     // The same player after a close, or a new one, plays the medium again.
     if (!playing) playing.emplace(kSilentSink);
-    ASSERT_TRUE(playing->MediaOpen(Address("/tone.mp3")));
-    ASSERT_TRUE(playing->MediaPlay(-1));
+    EXPECT_TRUE(playing->MediaOpen(Address("/tone.mp3")));
+    EXPECT_TRUE(playing->MediaPlay(-1));
     EXPECT_TRUE(WaitUntil([&] { return playing->MediaPosition() > 100; }));
   }
 }

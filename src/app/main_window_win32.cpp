@@ -1,4 +1,4 @@
-#include "app/win32_main_window.h"
+#include "app/main_window_win32.h"
 
 #include <commctrl.h>
 
@@ -11,7 +11,7 @@
 #include "app/playback.h"
 #include "app/win32_dpi.h"
 #include "app/win32_hint_bitmap.h"
-#include "app/win32_message_box.h"
+#include "app/message_box_win32.h"
 #include "text/win32_wide.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/gst_media_player.h"
+#include "app/media_player_gst.h"
 #include "loopback_server.h"
 #include "range_file_server.h"
 #include "sys/event_loop.h"

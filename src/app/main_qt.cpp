@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "app/exit_cleanup.h"
-#include "app/gst_media_player.h"
-#include "app/main_window.h"
+#include "app/media_player_gst.h"
+#include "app/main_window_qt.h"
 #include "sys/event_loop.h"
 #include "sys/system_globals.h"
 

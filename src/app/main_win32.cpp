@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "app/exit_cleanup.h"
-#include "app/mci_media_player.h"
+#include "app/media_player_mci.h"
 #include "app/mci_send_string.h"
-#include "app/win32_main_window.h"
+#include "app/main_window_win32.h"
 #include "sys/event_loop.h"
 #include "sys/system_globals.h"
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "app/win32_main_window.h"
-#include "app/win32_message_box.h"
+#include "app/main_window_win32.h"
+#include "app/message_box_win32.h"
 #include "app/window_layout.h"
 #include "loopback_server.h"
 #include "recording_player.h"
@@ -124,7 +124,8 @@ void ExpectControlsAt(const Win32MainWindow& window, UINT dpi) {
   for (const ControlLayout& expected : kControls) {
     SCOPED_TRACE(expected.name);
     HWND control = window.Control(expected.id);
-    ASSERT_NE(control, nullptr);
+    EXPECT_NE(control, nullptr);
+    if (!control) continue;
     RECT place = Place(control);
     EXPECT_NEAR(place.left, Scaled(expected.place.left, at), 1);
     EXPECT_NEAR(place.top, Scaled(expected.place.top, at), 1);

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "app/gst_media_player.h"
-#include "app/main_window.h"
+#include "app/media_player_gst.h"
+#include "app/main_window_qt.h"
 #include "child_process.h"
 #include "loopback_server.h"
 #include "qt_wait.h"
@@ -42,7 +42,7 @@ TEST(MainWindowFrame, OuterSizeIsKeptOnceTheManagerHasFramedTheWindow) {
   qputenv("DISPLAY", QByteArray::fromStdString(display.name()));
   qputenv("QT_QPA_PLATFORM", "xcb");
   int argc = 1;
-  char program[] = "main_window_frame_test";
+  char program[] = "main_window_qt_frame_test";
   char* argv[] = {program, nullptr};
   QApplication app(argc, argv);
   GstMediaPlayer player;  // opens nothing here

@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
-#include "app/mci_media_player.h"
+#include "app/media_player_mci.h"
 #include "app/mci_send_string.h"
-#include "app/win32_main_window.h"
-#include "app/win32_message_box.h"
+#include "app/main_window_win32.h"
+#include "app/message_box_win32.h"
 #include "loopback_server.h"
 #include "sys/event_loop.h"
 #include "win32_action_window.h"

@@ -14,8 +14,8 @@
 #include <atomic>
 #include <functional>
 
-#include "app/main_window.h"
-#include "app/message_box.h"
+#include "app/main_window_qt.h"
+#include "app/message_box_qt.h"
 #include "loopback_server.h"
 #include "qt_wait.h"
 #include "recording_player.h"

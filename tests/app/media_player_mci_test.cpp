@@ -1,7 +1,7 @@
 // The MCI player on real files. Under Wine, MCI cannot open http addresses,
 // so the streaming case runs on a real Windows host only.
 
-#include "app/mci_media_player.h"
+#include "app/media_player_mci.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "app/mci_media_player.h"
+#include "app/media_player_mci.h"
 
 #include <cwctype>
 #include <utility>

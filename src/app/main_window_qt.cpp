@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/main_window_qt.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,7 +17,7 @@
 #include "app/browser_buttons.h"
 #include "app/hint_picture.h"
 #include "app/link_resolution.h"
-#include "app/message_box.h"
+#include "app/message_box_qt.h"
 #include "app/playback.h"
 #include "app/png_image.h"
 #include "app/qt_text.h"

@@ -1,7 +1,7 @@
 // The Win32 main window, real controls on a real display (Wine and Xvfb in
 // this build's test run).
 
-#include "app/win32_main_window.h"
+#include "app/main_window_win32.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/win32_message_box.h"
+#include "app/message_box_win32.h"
 #include "expected_controls.h"
 #include "loopback_server.h"
 #include "recording_opener.h"
@@ -308,11 +308,11 @@ TEST_F(Win32MainWindowTest, OnlyTheUsersSliderMovesSeek) {
       {VK_RIGHT, 51}, {VK_LEFT, 50}, {VK_NEXT, 55}, {VK_PRIOR, 50}, {VK_END, 100}, {VK_HOME, 1},
   };
   for (const auto& m : moves) {
+    SCOPED_TRACE(m.key);
     player_.plays.clear();
     SendMessageW(slider, WM_KEYDOWN, m.key, 0);
     SendMessageW(slider, WM_KEYUP, m.key, 0xC0000001);
-    ASSERT_EQ(player_.plays.size(), 1u) << m.key;
-    EXPECT_EQ(player_.plays[0], m.position * 2000) << m.key;  // p % of 200 000 ms
+    EXPECT_EQ(player_.plays, std::vector<int>{m.position * 2000});  // p % of 200 000 ms
   }
 
   // A click on the track right of the thumb: one page step.

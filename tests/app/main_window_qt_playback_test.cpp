@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/gst_media_player.h"
-#include "app/main_window.h"
-#include "app/message_box.h"
+#include "app/media_player_gst.h"
+#include "app/main_window_qt.h"
+#include "app/message_box_qt.h"
 #include "playback_state.h"
 #include "qt_wait.h"
 #include "range_file_server.h"

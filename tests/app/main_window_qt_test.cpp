@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/main_window_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_box.h"
+#include "app/message_box_qt.h"
 #include "app/qt_text.h"
 #include "expected_controls.h"
 #include "loopback_server.h"
@@ -226,10 +226,12 @@ TEST_F(MainWindowTest, BrowserButtonsHandWebAddressesToTheOpener) {
   for (const QString& text :
        {QString(), QStringLiteral(" http://x/"), QStringLiteral("http://x/a b"),
         QStringLiteral("file:///etc/passwd"), QStringLiteral("x.mp3")}) {
+    SCOPED_TRACE(text.toStdString());
     output->setText(text);
     QTest::mouseClick(Find<QPushButton>(*window, "按钮3"), Qt::LeftButton);
     auto shown = MessageBox::TakeRecorded();
-    ASSERT_EQ(shown.size(), 1u) << text.toStdString();
+    EXPECT_EQ(shown.size(), 1u);
+    if (shown.empty()) continue;
     EXPECT_EQ(shown[0].text, QStringLiteral("没有可打开的网址"));
     EXPECT_EQ(shown[0].caption, QStringLiteral("信息："));
   }
@@ -304,10 +306,10 @@ TEST_F(MainWindowTest, OnlyTheUsersSliderMovesSeek) {
       {Qt::Key_PageDown, 50}, {Qt::Key_End, 100}, {Qt::Key_Home, 1},
   };
   for (const auto& m : moves) {
+    SCOPED_TRACE(m.key);
     player_.plays.clear();
     QTest::keyClick(slider, m.key);
-    ASSERT_EQ(player_.plays.size(), 1u) << m.key;
-    EXPECT_EQ(player_.plays[0], m.position * 2000) << m.key;  // p % of 200 000 ms
+    EXPECT_EQ(player_.plays, std::vector<int>{m.position * 2000});  // p % of 200 000 ms
   }
 
   // Mouse input goes through the window, as a user's does.

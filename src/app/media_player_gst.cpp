@@ -1,4 +1,4 @@
-#include "app/gst_media_player.h"
+#include "app/media_player_gst.h"
 
 #include <gst/gst.h>
 

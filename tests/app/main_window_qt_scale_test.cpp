@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "app/main_window.h"
-#include "app/message_box.h"
+#include "app/main_window_qt.h"
+#include "app/message_box_qt.h"
 #include "app/window_layout.h"
 #include "loopback_server.h"
 #include "qt_wait.h"
@@ -104,7 +104,8 @@ TEST_F(MainWindowScaleTest, WindowAtTheRequestedScale) {
   for (const ControlLayout& expected : kControls) {
     SCOPED_TRACE(expected.name);
     QWidget* control = Find(*window, expected.name);
-    ASSERT_NE(control, nullptr);
+    EXPECT_NE(control, nullptr);
+    if (!control) continue;
     QRect place = control->geometry();
     EXPECT_NEAR(device(place.x()), Scaled(expected.place.left, dpi), 1);
     EXPECT_NEAR(device(place.y()), Scaled(expected.place.top, dpi), 1);

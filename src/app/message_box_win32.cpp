@@ -1,4 +1,4 @@
-#include "app/win32_message_box.h"
+#include "app/message_box_win32.h"
 
 #include <utility>
 
