@@ -1,5 +1,5 @@
-// The window during network waits: it stays live, a second click nests, and
-// closing it ends the wait.
+// The Qt window during the network waits of wait_scenarios.h: it stays
+// live, a second click nests, and closing it ends the wait.
 
 #include <gtest/gtest.h>
 
@@ -20,19 +20,15 @@
 #include "qt_wait.h"
 #include "recording_player.h"
 #include "sys/event_loop.h"
+#include "wait_scenarios.h"
 
 namespace velmora {
 namespace {
 
 using test::WaitUntil;
 
-using test::Connection;
-using test::HttpRequest;
 using test::LoopbackServer;
-
-std::string Answer(const std::string& address) {
-  return R"({"code":200,"msg":"success","data":{"url":")" + address + R"("}})";
-}
+namespace wait = test::wait;
 
 class MainWindowWaitTest : public ::testing::Test {
  protected:
@@ -84,16 +80,10 @@ class PaintCounter : public QObject {
   int paints = 0;
 };
 
-// The answer waits until the window has shown, during the wait, that it
-// handles posted events, paints and runs its timer; the stand-in's bound
-// only ends a hang.
 TEST_F(MainWindowWaitTest, StalledAnswerLeavesTheWindowLive) {
   std::atomic<bool> asked{false}, probed{false}, answeredAfterTheProbe{false};
-  LoopbackServer service([&](const HttpRequest&, Connection& c) {
-    asked = true;
-    answeredAfterTheProbe = c.StallUntil([&] { return probed.load(); }, 15000);
-    LoopbackServer::Reply(Answer("http://127.0.0.1/late.mp3"))(HttpRequest{}, c);
-  });
+  LoopbackServer service(wait::stalled::Server([&] { asked = true; }, [&] { return probed.load(); },
+                                               answeredAfterTheProbe));
   auto window = Open(service);
   bool postedRan = false;
   When post([&] { return asked.load(); },
@@ -119,30 +109,21 @@ TEST_F(MainWindowWaitTest, StalledAnswerLeavesTheWindowLive) {
                      labelDuringTheWait = label->text();
                      probed = true;
                    });
-  Find<QLineEdit>(*window, "编辑框1")->setText(QStringLiteral("215257"));
+  Find<QLineEdit>(*window, "编辑框1")->setText(QString::fromLatin1(wait::stalled::kInput));
 
   QTest::mouseClick(Find<QPushButton>(*window, "按钮1"), Qt::LeftButton);
 
   EXPECT_TRUE(answeredAfterTheProbe) << "no tick after a posted event and a paint during the wait";
-  EXPECT_EQ(labelDuringTheWait, QStringLiteral("总时间:   -  00:00")) << "the timer ticked";
+  EXPECT_EQ(labelDuringTheWait, QString::fromUtf8(wait::stalled::kTickLabel)) << "the timer ticked";
   auto* output = Find<QLineEdit>(*window, "编辑框2");
-  EXPECT_EQ(output->text(), QStringLiteral("http://127.0.0.1/late.mp3"));
+  EXPECT_EQ(output->text(), QString::fromLatin1(wait::stalled::kAddress));
   EXPECT_TRUE(output->placeholderText().isEmpty());
 }
 
-// The slow answer waits until the fast one, asked for from inside the slow
-// wait, has landed in the box.
 TEST_F(MainWindowWaitTest, SecondClickNestsAndResultsLandAsTheCallsFinish) {
   std::atomic<bool> slowAsked{false}, fastLanded{false}, slowAnsweredAfterFast{false};
-  LoopbackServer service([&](const HttpRequest& request, Connection& c) {
-    bool slow = request.line.find("mid=slow") != std::string::npos;
-    if (slow) {
-      slowAsked = true;
-      slowAnsweredAfterFast = c.StallUntil([&] { return fastLanded.load(); }, 15000);
-    }
-    LoopbackServer::Reply(Answer(slow ? "http://127.0.0.1/slow.mp3" : "http://127.0.0.1/fast.mp3"))(
-        request, c);
-  });
+  LoopbackServer service(wait::nested::Server(
+      [&] { slowAsked = true; }, [&] { return fastLanded.load(); }, slowAnsweredAfterFast));
   auto window = Open(service);
   auto* input = Find<QLineEdit>(*window, "编辑框1");
   auto* output = Find<QLineEdit>(*window, "编辑框2");
@@ -150,49 +131,42 @@ TEST_F(MainWindowWaitTest, SecondClickNestsAndResultsLandAsTheCallsFinish) {
   QStringList landed;
   QObject::connect(output, &QLineEdit::textChanged, [&](const QString& text) {
     landed << text;
-    if (text.endsWith(QStringLiteral("fast.mp3"))) fastLanded = true;
+    if (text == QString::fromLatin1(wait::nested::kFastAddress)) fastLanded = true;
   });
   When fastClick([&] { return slowAsked.load(); },
                  [&] {
-                   input->setText(QStringLiteral("fast"));
+                   input->setText(QString::fromLatin1(wait::nested::kFastInput));
                    QTest::mouseClick(parse, Qt::LeftButton);
                  });
-  input->setText(QStringLiteral("slow"));
+  input->setText(QString::fromLatin1(wait::nested::kSlowInput));
 
   QTest::mouseClick(parse, Qt::LeftButton);
 
-  EXPECT_EQ(landed, QStringList({"http://127.0.0.1/fast.mp3", "http://127.0.0.1/slow.mp3"}));
+  QStringList expected;
+  for (const char* address : wait::nested::kLanded) expected << QString::fromLatin1(address);
+  EXPECT_EQ(landed, expected);
   EXPECT_TRUE(slowAnsweredAfterFast) << "the fast result did not land during the slow wait";
-  EXPECT_EQ(service.RequestCount(), 2);
+  EXPECT_EQ(service.RequestCount(), wait::nested::kRequests);
 }
 
 TEST_F(MainWindowWaitTest, ClosingTheWindowEndsAStalledResolution) {
   std::atomic<bool> asked{false};
-  LoopbackServer service([&](const HttpRequest&, Connection& c) {
-    asked = true;
-    c.Stall(60000);
-  });
+  LoopbackServer service(wait::closing::Server([&] { asked = true; }));
   auto window = Open(service);
   When escape([&] { return asked.load(); }, [&] { QTest::keyClick(window.get(), Qt::Key_Escape); });
   QElapsedTimer clock;
   clock.start();
   QTest::mouseClick(Find<QPushButton>(*window, "按钮1"), Qt::LeftButton);
-  // Far more than the goal of a second, far less than the 30 s time-out.
-  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_LT(clock.elapsed(), wait::kCloseBoundMs);
   EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(service.RequestCount(), 1);
+  EXPECT_EQ(service.RequestCount(), wait::closing::kRequests);
 }
 
-// The update check reads a page that keeps sending: keys typed meanwhile
-// reach the input box, and closing the window ends the check. The page ends
-// only once the window has closed, so a check that went on would ask again.
 TEST_F(MainWindowWaitTest, UpdateCheckOnASlowPageLeavesTheWindowTakingInput) {
   LoopbackServer service(LoopbackServer::Reply("{}"));
   std::atomic<bool> asked{false}, closed{false};
-  LoopbackServer page([&](const HttpRequest&, Connection& c) {
-    asked = true;
-    c.Trickle([&] { return closed.load(); }, 15000);
-  });
+  LoopbackServer page(
+      wait::update_check::Page([&] { asked = true; }, [&] { return closed.load(); }));
   auto window = std::make_unique<MainWindow>(
       AppConfig{Text("127.0.0.1:" + std::to_string(service.port())), Text(page.Url("/v"))},
       player_);
@@ -200,7 +174,7 @@ TEST_F(MainWindowWaitTest, UpdateCheckOnASlowPageLeavesTheWindowTakingInput) {
   box->clear();
   When type([&] { return asked.load(); },
             [&] {
-              for (char key : {'a', 'b'})
+              for (char key : std::string(wait::update_check::kTyped))
                 QCoreApplication::postEvent(
                     box, new QKeyEvent(QEvent::KeyPress, Qt::Key_A + (key - 'a'), Qt::NoModifier,
                                        QString(QChar(key))));
@@ -208,7 +182,8 @@ TEST_F(MainWindowWaitTest, UpdateCheckOnASlowPageLeavesTheWindowTakingInput) {
   bool checkEnded = false;
   QObject::connect(window.get(), &MainWindow::created, [&] { checkEnded = true; });
   QString typedDuringTheCheck;
-  When escape([&] { return box->text().size() == 2; },
+  const QString typed = QString::fromLatin1(wait::update_check::kTyped);
+  When escape([&] { return box->text().size() == typed.size(); },
               [&] {
                 if (!checkEnded) typedDuringTheCheck = box->text();
                 QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -216,9 +191,10 @@ TEST_F(MainWindowWaitTest, UpdateCheckOnASlowPageLeavesTheWindowTakingInput) {
               });
   window->show();
 
-  ASSERT_TRUE(WaitUntil([&] { return checkEnded; }, 10000));
-  EXPECT_EQ(typedDuringTheCheck, QStringLiteral("ab"));
-  EXPECT_EQ(page.RequestCount(), 1) << "the attempts after the close do not go out";
+  ASSERT_TRUE(WaitUntil([&] { return checkEnded; }, wait::kCheckEndBoundMs));
+  EXPECT_EQ(typedDuringTheCheck, typed);
+  EXPECT_EQ(page.RequestCount(), wait::update_check::kPageRequests)
+      << "the attempts after the close do not go out";
 }
 
 }  // namespace

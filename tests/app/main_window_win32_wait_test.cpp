@@ -1,5 +1,6 @@
-// The Win32 window during network waits (Wine and Xvfb in this build's test
-// run): it stays live, a second click nests, and closing it ends the wait.
+// The Win32 window during the network waits of wait_scenarios.h (Wine and
+// Xvfb in this build's test run): it stays live, a second click nests, and
+// closing it ends the wait.
 
 #include <windows.h>
 // after windows.h, which it needs
@@ -18,17 +19,18 @@
 #include "loopback_server.h"
 #include "recording_player.h"
 #include "sys/event_loop.h"
+#include "text/win32_wide.h"
+#include "wait_scenarios.h"
 #include "win32_action_window.h"
 
 namespace velmora {
 namespace {
 
-using test::Connection;
-using test::HttpRequest;
 using test::LoopbackServer;
 using test::RecordingPlayer;
 using Id = Win32MainWindow::ControlId;
 using Clock = std::chrono::steady_clock;
+namespace wait = test::wait;
 
 // Dispatches the thread's messages, as the program's loop does, until pred
 // holds or ms pass. The quit message a closed window posts is dropped.
@@ -58,10 +60,6 @@ std::wstring CueBanner(HWND edit) {
   wchar_t banner[256] = {};
   SendMessageW(edit, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(banner), 256);
   return banner;
-}
-
-std::string Answer(const std::string& address) {
-  return R"({"code":200,"msg":"success","data":{"url":")" + address + R"("}})";
 }
 
 // Sees the messages a window gets before it handles them; after, for the
@@ -129,9 +127,6 @@ class Win32MainWindowWaitTest : public ::testing::Test {
   ActionWindow actions_;
 };
 
-// The answer waits until the window has shown, during the wait, that it
-// handles posted messages, paints and runs its timer; the stand-in's bound
-// only ends a hang.
 TEST_F(Win32MainWindowWaitTest, StalledAnswerLeavesTheWindowLive) {
   std::atomic<bool> probed{false}, answeredAfterTheProbe{false};
   bool postedRan = false;
@@ -140,15 +135,13 @@ TEST_F(Win32MainWindowWaitTest, StalledAnswerLeavesTheWindowLive) {
     postedRan = true;
     InvalidateRect(window->handle(), nullptr, TRUE);
   });
-  LoopbackServer service([&](const HttpRequest&, Connection& c) {
-    PostMessageW(actions_.handle(), kRunAction, posted, 0);
-    answeredAfterTheProbe = c.StallUntil([&] { return probed.load(); }, 15000);
-    LoopbackServer::Reply(Answer("http://127.0.0.1/late.mp3"))(HttpRequest{}, c);
-  });
+  LoopbackServer service(
+      wait::stalled::Server([&] { PostMessageW(actions_.handle(), kRunAction, posted, 0); },
+                            [&] { return probed.load(); }, answeredAfterTheProbe));
   window = Open(service);
   HWND label = window->Control(Id::kTimeLabel);
   SetWindowTextW(label, L"before");
-  SetWindowTextW(window->Control(Id::kInput), L"215257");
+  SetWindowTextW(window->Control(Id::kInput), Utf8ToWide(wait::stalled::kInput).c_str());
   int paints = 0;
   std::wstring labelDuringTheWait;
   // After the window's own timer handler has written the label.
@@ -168,30 +161,24 @@ TEST_F(Win32MainWindowWaitTest, StalledAnswerLeavesTheWindowLive) {
 
   EXPECT_TRUE(answeredAfterTheProbe)
       << "no tick after a posted message and a paint during the wait";
-  EXPECT_EQ(labelDuringTheWait, L"\u603B\u65F6\u95F4:   -  00:00") << "the timer ticked";
+  EXPECT_EQ(labelDuringTheWait,
+            Utf8ToWide(reinterpret_cast<const char*>(wait::stalled::kTickLabel)))
+      << "the timer ticked";
   HWND output = window->Control(Id::kOutput);
-  EXPECT_EQ(WindowText(output), L"http://127.0.0.1/late.mp3");
+  EXPECT_EQ(WindowText(output), Utf8ToWide(wait::stalled::kAddress));
   EXPECT_EQ(CueBanner(output), L"");
 }
 
-// The slow answer waits until the fast one, asked for from inside the slow
-// wait, has landed in the box.
 TEST_F(Win32MainWindowWaitTest, SecondClickNestsAndResultsLandAsTheCallsFinish) {
   std::atomic<bool> fastLanded{false}, slowAnsweredAfterFast{false};
   std::unique_ptr<Win32MainWindow> window;
   WPARAM fastClick = actions_.Add([&] {
-    SetWindowTextW(window->Control(Id::kInput), L"fast");
+    SetWindowTextW(window->Control(Id::kInput), Utf8ToWide(wait::nested::kFastInput).c_str());
     Click(*window);
   });
-  LoopbackServer service([&](const HttpRequest& request, Connection& c) {
-    bool slow = request.line.find("mid=slow") != std::string::npos;
-    if (slow) {
-      PostMessageW(actions_.handle(), kRunAction, fastClick, 0);
-      slowAnsweredAfterFast = c.StallUntil([&] { return fastLanded.load(); }, 15000);
-    }
-    LoopbackServer::Reply(Answer(slow ? "http://127.0.0.1/slow.mp3" : "http://127.0.0.1/fast.mp3"))(
-        request, c);
-  });
+  LoopbackServer service(
+      wait::nested::Server([&] { PostMessageW(actions_.handle(), kRunAction, fastClick, 0); },
+                           [&] { return fastLanded.load(); }, slowAnsweredAfterFast));
   window = Open(service);
   std::vector<std::wstring> landed;
   MessageSpy outputSpy(window->Control(Id::kOutput), [&](UINT message, WPARAM, LPARAM l) {
@@ -199,40 +186,34 @@ TEST_F(Win32MainWindowWaitTest, SecondClickNestsAndResultsLandAsTheCallsFinish) 
     std::wstring text(reinterpret_cast<const wchar_t*>(l));
     if (!landed.empty() && landed.back() == text) return;
     landed.push_back(text);
-    if (text.ends_with(L"fast.mp3")) fastLanded = true;
+    if (text == Utf8ToWide(wait::nested::kFastAddress)) fastLanded = true;
   });
-  SetWindowTextW(window->Control(Id::kInput), L"slow");
+  SetWindowTextW(window->Control(Id::kInput), Utf8ToWide(wait::nested::kSlowInput).c_str());
 
   Click(*window);
 
-  EXPECT_EQ(landed, (std::vector<std::wstring>{L"http://127.0.0.1/fast.mp3",
-                                               L"http://127.0.0.1/slow.mp3"}));
+  std::vector<std::wstring> expected;
+  for (const char* address : wait::nested::kLanded) expected.push_back(Utf8ToWide(address));
+  EXPECT_EQ(landed, expected);
   EXPECT_TRUE(slowAnsweredAfterFast) << "the fast result did not land during the slow wait";
-  EXPECT_EQ(service.RequestCount(), 2);
+  EXPECT_EQ(service.RequestCount(), wait::nested::kRequests);
 }
 
 TEST_F(Win32MainWindowWaitTest, ClosingTheWindowEndsAStalledResolution) {
   std::unique_ptr<Win32MainWindow> window;
   WPARAM escape =
       actions_.Add([&] { PostMessageW(window->Control(Id::kInput), WM_KEYDOWN, VK_ESCAPE, 0); });
-  LoopbackServer service([&](const HttpRequest&, Connection& c) {
-    PostMessageW(actions_.handle(), kRunAction, escape, 0);
-    c.Stall(60000);
-  });
+  LoopbackServer service(
+      wait::closing::Server([&] { PostMessageW(actions_.handle(), kRunAction, escape, 0); }));
   window = Open(service);
   HWND handle = window->handle();
   auto start = Clock::now();
   Click(*window);
-  // Far more than the goal of a second (hiding a framed window without a
-  // window manager takes Wine 2 s), far less than the 30 s time-out.
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(wait::kCloseBoundMs));
   EXPECT_FALSE(IsWindow(handle));
-  EXPECT_EQ(service.RequestCount(), 1);
+  EXPECT_EQ(service.RequestCount(), wait::closing::kRequests);
 }
 
-// The update check reads a page that keeps sending: keys typed meanwhile
-// reach the input box, and closing the window ends the check. The page ends
-// only once the window has closed, so a check that went on would ask again.
 TEST_F(Win32MainWindowWaitTest, UpdateCheckOnASlowPageLeavesTheWindowTakingInput) {
   LoopbackServer service(LoopbackServer::Reply("{}"));
   std::unique_ptr<Win32MainWindow> window;
@@ -246,13 +227,13 @@ TEST_F(Win32MainWindowWaitTest, UpdateCheckOnASlowPageLeavesTheWindowTakingInput
     PostMessageW(input, WM_KEYDOWN, VK_ESCAPE, 0);
   });
   WPARAM type = actions_.Add([&] {
-    for (wchar_t key : {L'a', L'b'}) PostMessageW(window->Control(Id::kInput), WM_CHAR, key, 1);
+    for (wchar_t key : Utf8ToWide(wait::update_check::kTyped))
+      PostMessageW(window->Control(Id::kInput), WM_CHAR, key, 1);
     PostMessageW(actions_.handle(), kRunAction, look, 0);
   });
-  LoopbackServer page([&](const HttpRequest&, Connection& c) {
-    PostMessageW(actions_.handle(), kRunAction, type, 0);
-    c.Trickle([&] { return closed.load(); }, 15000);
-  });
+  LoopbackServer page(
+      wait::update_check::Page([&] { PostMessageW(actions_.handle(), kRunAction, type, 0); },
+                               [&] { return closed.load(); }));
   window = Open(service, page.Url("/v"));
   HWND handle = window->handle();
   SetWindowTextW(window->Control(Id::kInput), L"");
@@ -264,10 +245,11 @@ TEST_F(Win32MainWindowWaitTest, UpdateCheckOnASlowPageLeavesTheWindowTakingInput
       },
       WM_APP + 1, [&] { checkEnded = true; });
 
-  ASSERT_TRUE(PumpUntil([&] { return checkEnded; }, 10000));
-  EXPECT_EQ(typedDuringTheCheck, L"ab");
+  ASSERT_TRUE(PumpUntil([&] { return checkEnded; }, wait::kCheckEndBoundMs));
+  EXPECT_EQ(typedDuringTheCheck, Utf8ToWide(wait::update_check::kTyped));
   EXPECT_TRUE(closed);
-  EXPECT_EQ(page.RequestCount(), 1) << "the attempts after the close do not go out";
+  EXPECT_EQ(page.RequestCount(), wait::update_check::kPageRequests)
+      << "the attempts after the close do not go out";
 }
 
 }  // namespace
