@@ -44,7 +44,7 @@ std::string DownloadFileName(std::string_view songId, std::string_view address) 
     name += IsAsciiAlnum(c) || c == '-' || c == '_' ? c : '_';
   if (name.empty()) name = "song";
   if (name[0] == '-') name[0] = '_';  // never taken for an option where the name is passed on
-  if (IsDeviceName(name)) name.insert(0, "_");
+  if (IsDeviceName(name)) name.insert(name.begin(), '_');
   std::string_view extension = ExtensionOf(address);
   bool plain = !extension.empty() && extension.size() <= kMaxExtensionBytes;
   for (char c : extension) plain = plain && IsAsciiAlnum(c);
