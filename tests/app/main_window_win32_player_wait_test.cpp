@@ -15,16 +15,19 @@
 #include <memory>
 #include <string>
 
-#include "app/media_player_mci.h"
-#include "app/mci_send_string.h"
 #include "app/main_window_win32.h"
+#include "app/mci_send_string.h"
+#include "app/media_player_mci.h"
 #include "app/message_box_win32.h"
 #include "loopback_server.h"
 #include "sys/event_loop.h"
 #include "win32_action_window.h"
+#include "win32_window_pump.h"
 
 namespace velmora {
 namespace {
+
+using test::PumpUntil;
 
 using Id = Win32MainWindow::ControlId;
 using Clock = std::chrono::steady_clock;
@@ -32,23 +35,6 @@ using Clock = std::chrono::steady_clock;
 constexpr wchar_t kStuckAddress[] = L"http://127.0.0.1:9/stall.mp3";
 // A 2500 ms mp3; VELMORA_TEST_DATA is a Windows path.
 constexpr wchar_t kTone[] = L"" VELMORA_TEST_DATA "\\tone_2500ms.mp3";
-
-// Dispatches the thread's messages, as the program's loop does, until pred
-// holds or ms pass. The quit message a closed window posts is dropped.
-bool PumpUntil(const std::function<bool()>& pred, int ms = 5000) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  while (!pred()) {
-    if (Clock::now() > end) return false;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-      if (message.message != WM_QUIT) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-  return true;
-}
 
 // Sees the messages a window gets before it handles them.
 class MessageSpy {

@@ -20,10 +20,14 @@
 #include "recording_player.h"
 #include "self_run.h"
 #include "sys/event_loop.h"
+#include "win32_window_pump.h"
 #include "window_scales.h"
 
 namespace velmora {
 namespace {
+
+using test::PumpUntil;
+using test::WindowText;
 
 using test::kScreenScales;
 using test::LoopbackServer;
@@ -36,28 +40,6 @@ template <typename Function>
 Function User32Export(const char* name) {
   return reinterpret_cast<Function>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
-}
-
-bool PumpUntil(const std::function<bool()>& pred, int ms = 5000) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-      if (message.message != WM_QUIT) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-  return true;
-}
-
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
 }
 
 // Where a control stands in the client area: left, top, width, height.

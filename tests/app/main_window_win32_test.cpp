@@ -22,41 +22,21 @@
 #include "sys/event_loop.h"
 #include "text/charset.h"
 #include "update/wait_pumping.h"
+#include "win32_window_pump.h"
 
 namespace velmora {
 namespace {
+
+using test::PumpUntil;
+using test::WindowText;
 
 using test::RecordingPlayer;
 
 using test::RecordingOpener;
 using Id = Win32MainWindow::ControlId;
 
-// Dispatches the thread's messages, as the program's loop does, until pred
-// holds or ms pass. The quit message a closed window posts is dropped.
-bool PumpUntil(const std::function<bool()>& pred, int ms = 5000) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-      if (message.message != WM_QUIT) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-  return true;
-}
-
 void PumpFor(int ms) {
   PumpUntil([] { return false; }, ms);
-}
-
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
 }
 
 // The grey hint an empty edit box shows (common controls 6 only); with no

@@ -22,39 +22,19 @@
 #include "text/win32_wide.h"
 #include "wait_scenarios.h"
 #include "win32_action_window.h"
+#include "win32_window_pump.h"
 
 namespace velmora {
 namespace {
+
+using test::PumpUntil;
+using test::WindowText;
 
 using test::LoopbackServer;
 using test::RecordingPlayer;
 using Id = Win32MainWindow::ControlId;
 using Clock = std::chrono::steady_clock;
 namespace wait = test::wait;
-
-// Dispatches the thread's messages, as the program's loop does, until pred
-// holds or ms pass. The quit message a closed window posts is dropped.
-bool PumpUntil(const std::function<bool()>& pred, int ms = 5000) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  while (!pred()) {
-    if (Clock::now() > end) return false;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-      if (message.message != WM_QUIT) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-  return true;
-}
-
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 std::wstring CueBanner(HWND edit) {
   wchar_t banner[256] = {};
