@@ -8,13 +8,13 @@
 
 #include "app/browser_buttons.h"
 #include "app/link_resolution.h"
+#include "app/message_box_win32.h"
 #include "app/playback.h"
 #include "app/win32_dpi.h"
 #include "app/win32_hint_bitmap.h"
-#include "app/message_box_win32.h"
-#include "text/win32_wide.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"
+#include "text/win32_wide.h"
 #include "update/update_check.h"
 
 namespace velmora {
@@ -22,8 +22,6 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"VelmoraMainWindow";
 constexpr UINT_PTR kProgressTimer = 1;
-// Posted after the first paint: the created event.
-constexpr UINT kCreatedMessage = WM_APP + 1;
 // Fixed frame, title bar with system menu and minimize button, nothing more.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 

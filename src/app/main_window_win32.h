@@ -16,6 +16,9 @@ namespace velmora {
 class Win32MainWindow : public WindowView, public UpdateUi {
  public:
   static constexpr UINT kTimerMs = 1000;
+  // Posted to the window once its first paint is done: the created event,
+  // which starts the update check.
+  static constexpr UINT kCreatedMessage = WM_APP + 1;
   using ControlId = velmora::ControlId;
 
   Win32MainWindow(AppConfig config, MediaPlayer& player);

@@ -1,0 +1,30 @@
+// Velmora's start-up on Windows, as main_win32.cpp makes it, up to the shown
+// window (shown_win32.h); then it reports to startup_bench_win32 and ends.
+
+#include <windows.h>
+
+#include <cfloat>
+#include <cstdlib>
+
+#include "app/exit_cleanup.h"
+#include "app/main_window_win32.h"
+#include "app/mci_send_string.h"
+#include "app/media_player_mci.h"
+#include "shown_win32.h"
+#include "sys/event_loop.h"
+#include "sys/system_globals.h"
+
+int main() {
+  _controlfp(_MCW_EM, _MCW_EM);
+  std::atexit(velmora::ExitCleanup);
+  velmora::InitSystemGlobals();
+  velmora::InstallEventLoop(velmora::PlatformEventLoop());
+
+  velmora::MciMediaPlayer player(velmora::ProgramMciSendString());
+  velmora::Win32MainWindow window({velmora::Text("www.kuwo.cn"), velmora::Text()}, player);
+  if (!window.Create()) return 1;
+  // The created event starts the update check once the window is up, so it
+  // is no part of start-up: it stays unhandled.
+  if (!velmora::bench::PumpUntilShown(window.handle(), window.kCreatedMessage)) return 1;
+  velmora::bench::ReportShownAndExit();
+}
