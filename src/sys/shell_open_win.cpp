@@ -6,13 +6,18 @@
 
 #include "sys/shell_open.h"
 #include "sys/web_address.h"
+#include "sys/win32_system_library.h"
 #include "text/win32_wide.h"
 
 namespace velmora {
 
 void ShellOpen(const Text& text) {
   if (!IsWebAddress(text)) return;
-  ShellExecuteW(nullptr, L"open", TextToWide(text).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // shell32 comes with the first open: start-up does not need it.
+  static const auto shellExecute =
+      SystemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+  if (shellExecute)
+    shellExecute(nullptr, L"open", TextToWide(text).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace velmora

@@ -1,6 +1,3 @@
-#include <windows.h>
-#include <wininet.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -15,6 +12,7 @@
 #include "text/win32_wide.h"
 #include "update/http_read.h"
 #include "update/http_read_limits.h"
+#include "update/wininet_api.h"
 
 namespace velmora {
 
@@ -24,9 +22,9 @@ using Clock = std::chrono::steady_clock;
 
 class InternetHandle {
  public:
-  explicit InternetHandle(HINTERNET handle) : handle_(handle) {}
+  InternetHandle(const WinInetApi& api, HINTERNET handle) : api_(api), handle_(handle) {}
   ~InternetHandle() {
-    if (handle_) InternetCloseHandle(handle_);
+    if (handle_) api_.CloseHandle(handle_);
   }
   InternetHandle(const InternetHandle&) = delete;
   InternetHandle& operator=(const InternetHandle&) = delete;
@@ -34,6 +32,7 @@ class InternetHandle {
   explicit operator bool() const { return handle_ != nullptr; }
 
  private:
+  const WinInetApi& api_;
   HINTERNET handle_;
 };
 
@@ -41,12 +40,12 @@ class InternetHandle {
 // attempt, and connecting and each wait for data no more than their own
 // bounds; false once nothing is left. Set on the request handle itself:
 // Wine's requests do not take them from the session.
-bool LimitToDeadline(HINTERNET request, Clock::time_point deadline) {
+bool LimitToDeadline(const WinInetApi& api, HINTERNET request, Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   if (left.count() <= 0) return false;
   auto set = [&](DWORD option, std::chrono::milliseconds bound) {
     DWORD ms = static_cast<DWORD>(std::min(left, bound).count());
-    InternetSetOptionW(request, option, &ms, sizeof ms);
+    api.SetOption(request, option, &ms, sizeof ms);
   };
   set(INTERNET_OPTION_CONNECT_TIMEOUT, kPageConnectTimeout);
   set(INTERNET_OPTION_SEND_TIMEOUT, left);
@@ -64,12 +63,12 @@ struct Target {
 
 // http and https addresses only, with nothing that could stand in the
 // request line as it is.
-std::optional<Target> Crack(const std::wstring& url) {
+std::optional<Target> Crack(const WinInetApi& api, const std::wstring& url) {
   URL_COMPONENTSW parts{};
   parts.dwStructSize = sizeof parts;
   parts.dwSchemeLength = parts.dwHostNameLength = static_cast<DWORD>(-1);
   parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-  if (url.empty() || !InternetCrackUrlW(url.c_str(), 0, 0, &parts)) return std::nullopt;
+  if (url.empty() || !api.CrackUrl(url.c_str(), 0, 0, &parts)) return std::nullopt;
   Target target;
   target.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
   if (!target.secure && parts.nScheme != INTERNET_SCHEME_HTTP) return std::nullopt;
@@ -88,22 +87,23 @@ std::optional<Target> Crack(const std::wstring& url) {
 
 // The address a redirect answer points to, resolved against the one asked
 // for; nothing when the answer is no redirect.
-std::optional<std::wstring> RedirectTarget(HINTERNET request, const std::wstring& url) {
+std::optional<std::wstring> RedirectTarget(const WinInetApi& api, HINTERNET request,
+                                           const std::wstring& url) {
   DWORD status = 0;
   DWORD size = sizeof status;
-  if (!HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
-                      nullptr))
+  if (!api.QueryInfo(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                     nullptr))
     return std::nullopt;
   if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
     return std::nullopt;
   std::wstring location(2048, L'\0');
   size = static_cast<DWORD>(location.size() * sizeof(wchar_t));
-  if (!HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr))
+  if (!api.QueryInfo(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr))
     return std::nullopt;
   location.resize(size / sizeof(wchar_t));
   std::wstring combined(4096, L'\0');
   DWORD length = static_cast<DWORD>(combined.size());
-  if (!InternetCombineUrlW(url.c_str(), location.c_str(), combined.data(), &length, 0))
+  if (!api.CombineUrl(url.c_str(), location.c_str(), combined.data(), &length, 0))
     return std::wstring();  // no usable address: Crack refuses it
   combined.resize(length);
   return combined;
@@ -159,14 +159,15 @@ struct SharedPage {
 // Whatever breaks the read off, the body holds what arrived before it. Only
 // what is there is asked for: a read for more would wait for it, and lose
 // what came when it times out.
-void ReadBody(HINTERNET request, Clock::time_point deadline, SharedPage& page) {
+void ReadBody(const WinInetApi& api, HINTERNET request, Clock::time_point deadline,
+              SharedPage& page) {
   DWORD available = 0;
   std::string piece;
-  while (LimitToDeadline(request, deadline) &&
-         InternetQueryDataAvailable(request, &available, 0, 0) && available > 0) {
+  while (LimitToDeadline(api, request, deadline) &&
+         api.QueryDataAvailable(request, &available, 0, 0) && available > 0) {
     piece.resize(std::min<std::size_t>(available, kMaxPageBytes + 1));
     DWORD read = 0;
-    bool ok = InternetReadFile(request, piece.data(), static_cast<DWORD>(piece.size()), &read);
+    bool ok = api.ReadFile(request, piece.data(), static_cast<DWORD>(piece.size()), &read);
     if (!ok || !page.Append(piece.data(), read)) break;
   }
 }
@@ -174,27 +175,30 @@ void ReadBody(HINTERNET request, Clock::time_point deadline, SharedPage& page) {
 // Redirects are followed here, hop by hop, rather than inside WinINet: Wine's
 // follows a loop without end, and no deadline reaches into it.
 void ReadPage(const Text& address, Clock::time_point deadline, SharedPage& page) {
-  InternetHandle internet(InternetOpenW(L"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)",
+  const WinInetApi* found = WinInet();
+  if (!found) return;
+  const WinInetApi& api = *found;
+  InternetHandle internet(api, api.Open(L"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)",
                                         INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
   if (!internet) return;
   std::wstring url = TextToWide(address);
   for (int hop = 0; hop <= kMaxPageRedirects && page.Wanted(); ++hop) {
-    std::optional<Target> target = Crack(url);
+    std::optional<Target> target = Crack(api, url);
     if (!target) return;
-    InternetHandle connection(InternetConnectW(internet.get(), target->host.c_str(), target->port,
+    InternetHandle connection(api, api.Connect(internet.get(), target->host.c_str(), target->port,
                                                nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection) return;
     const wchar_t* accept[] = {L"*/*", nullptr};
     // No dialog of WinINet's: the read asks the user nothing.
     DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI |
                   INTERNET_FLAG_NO_AUTO_REDIRECT | (target->secure ? INTERNET_FLAG_SECURE : 0);
-    InternetHandle request(HttpOpenRequestW(connection.get(), L"GET", target->object.c_str(),
-                                            L"HTTP/1.0", nullptr, accept, flags, 0));
-    if (!request || !LimitToDeadline(request.get(), deadline) ||
-        !HttpSendRequestW(request.get(), nullptr, 0, nullptr, 0))
+    InternetHandle request(api, api.OpenRequest(connection.get(), L"GET", target->object.c_str(),
+                                                L"HTTP/1.0", nullptr, accept, flags, 0));
+    if (!request || !LimitToDeadline(api, request.get(), deadline) ||
+        !api.SendRequest(request.get(), nullptr, 0, nullptr, 0))
       return;
-    std::optional<std::wstring> next = RedirectTarget(request.get(), url);
-    if (!next) return ReadBody(request.get(), deadline, page);
+    std::optional<std::wstring> next = RedirectTarget(api, request.get(), url);
+    if (!next) return ReadBody(api, request.get(), deadline, page);
     url = *next;
   }
   // Too many redirects, or nothing more wanted: no page.
