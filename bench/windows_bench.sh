@@ -69,7 +69,7 @@ done
 # The C runtime's text mode ends lines with CR LF.
 run() { timeout 900 "$wine" "$@" </dev/null | tr -d '\r'; }
 
-echo "Windows build $winbuild under Wine ($("$wine" --version)), x86_64"
+echo "Windows build $winbuild under Wine ($("$wine" --version)), x86_64; i686 is not measured"
 run "$scratch/startup_bench_win32.exe" "$runs"
 run "$scratch/resolve_bench_win32.exe" "$runs"
 for exe in src/app/velmora.exe src/cli/velmora-cli.exe; do
