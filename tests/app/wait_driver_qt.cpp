@@ -1,0 +1,114 @@
+// The wait tests' driver for the Qt window: posted actions are queued
+// calls, paints and closes are seen by an event filter, ticks by a slot
+// connected after the window's own.
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <vector>
+
+#include "app/main_window_qt.h"
+#include "app/message_box_qt.h"
+#include "qt_wait.h"
+#include "sys/event_loop.h"
+#include "wait_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class QtWaitDriver : public QObject, public WaitDriver {
+ public:
+  explicit QtWaitDriver(MediaPlayer& player) : player_(player) {
+    InstallEventLoop(PlatformEventLoop());  // as the program's main does
+    MessageBox::SetRecording(true);
+  }
+
+  void Start(const AppConfig& config) override {
+    window_ = std::make_unique<MainWindow>(config, player_);
+    window_->installEventFilter(this);
+    connect(window_->findChild<QTimer*>(QStringLiteral("时钟1")), &QTimer::timeout, this,
+            [this] { RunAll(afterTick_); });
+    connect(window_.get(), &MainWindow::created, this, [this] { RunAll(afterCreated_); });
+    window_->show();
+  }
+  bool WaitUntilShown() override { return QTest::qWaitForWindowExposed(window_.get()); }
+  bool PumpUntil(const std::function<bool()>& pred, int ms) override { return WaitUntil(pred, ms); }
+  bool IsOpen() const override { return window_->isVisible(); }
+
+  std::string Text(ControlId control) const override {
+    QWidget* widget = Find(control);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdString();
+    return {};
+  }
+  void SetText(ControlId control, const std::string& text) override {
+    QWidget* widget = Find(control);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(QString::fromStdString(text));
+    if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(QString::fromStdString(text));
+  }
+  std::string Hint(ControlId control) const override {
+    return Find<QLineEdit>(control)->placeholderText().toStdString();
+  }
+  void Click(ControlId button) override {
+    QTest::mouseClick(Find<QAbstractButton>(button), Qt::LeftButton);
+  }
+  void Type(const std::string& letters) override {
+    for (char letter : letters)
+      QCoreApplication::postEvent(
+          Find(kInput), new QKeyEvent(QEvent::KeyPress, Qt::Key_A + (letter - 'a'), Qt::NoModifier,
+                                      QString(QChar(letter))));
+  }
+  void PressEscape() override { QTest::keyClick(window_.get(), Qt::Key_Escape); }
+  void Repaint() override { window_->update(); }
+
+  void Post(std::function<void()> action) override {
+    QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+  }
+
+  int Paints() const override { return paints_; }
+  void AfterTick(std::function<void()> seen) override { afterTick_.push_back(std::move(seen)); }
+  void AfterCreated(std::function<void()> seen) override {
+    afterCreated_.push_back(std::move(seen));
+  }
+  void BeforeClose(std::function<void()> seen) override { beforeClose_.push_back(std::move(seen)); }
+  void OnTextChange(ControlId control,
+                    std::function<void(const std::string&)> changed) override {
+    connect(Find<QLineEdit>(control), &QLineEdit::textChanged, this,
+            [changed = std::move(changed)](const QString& text) { changed(text.toStdString()); });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints_;
+    if (event->type() == QEvent::Close) RunAll(beforeClose_);
+    return false;
+  }
+
+ private:
+  template <typename T = QWidget>
+  T* Find(ControlId control) const {
+    return window_->findChild<T*>(QString::fromUtf8(LayoutOf(control).name));
+  }
+  static void RunAll(const std::vector<std::function<void()>>& hooks) {
+    for (const auto& hook : hooks) hook();
+  }
+
+  MediaPlayer& player_;
+  int paints_ = 0;
+  std::vector<std::function<void()>> afterTick_, afterCreated_, beforeClose_;
+  std::unique_ptr<MainWindow> window_;  // last, so it goes before what it calls
+};
+
+}  // namespace
+
+std::unique_ptr<WaitDriver> MakeWaitDriver(MediaPlayer& player) {
+  return std::make_unique<QtWaitDriver>(player);
+}
+
+}  // namespace velmora::test
