@@ -1,6 +1,6 @@
 // The wait tests' driver for the Qt window: posted actions are queued
-// calls, paints and closes are seen by an event filter, ticks by a slot
-// connected after the window's own.
+// calls, or from other threads picked up by a timer, paints and closes are
+// seen by an event filter, ticks by a slot connected after the window's own.
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <mutex>
 #include <vector>
 
 #include "app/main_window_qt.h"
@@ -26,6 +28,8 @@ class QtWaitDriver : public QObject, public WaitDriver {
   explicit QtWaitDriver(MediaPlayer& player) : player_(player) {
     InstallEventLoop(PlatformEventLoop());  // as the program's main does
     MessageBox::SetRecording(true);
+    connect(&postedElsewhere_, &QTimer::timeout, this, [this] { RunPostedElsewhere(); });
+    postedElsewhere_.start(10);
   }
 
   void Start(const AppConfig& config) override {
@@ -67,8 +71,15 @@ class QtWaitDriver : public QObject, public WaitDriver {
   void PressEscape() override { QTest::keyClick(window_.get(), Qt::Key_Escape); }
   void Repaint() override { window_->update(); }
 
+  // Another thread queues for the timer: Qt's own cross-thread queueing
+  // synchronises through atomics the thread sanitizer cannot see.
   void Post(std::function<void()> action) override {
-    QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+    if (QThread::currentThread() == thread()) {
+      QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+      return;
+    }
+    std::lock_guard lock(mutex_);
+    queued_.push_back(std::move(action));
   }
 
   int Paints() const override { return paints_; }
@@ -98,8 +109,19 @@ class QtWaitDriver : public QObject, public WaitDriver {
   static void RunAll(const std::vector<std::function<void()>>& hooks) {
     for (const auto& hook : hooks) hook();
   }
+  void RunPostedElsewhere() {
+    std::vector<std::function<void()>> actions;
+    {
+      std::lock_guard lock(mutex_);
+      actions.swap(queued_);
+    }
+    RunAll(actions);
+  }
 
   MediaPlayer& player_;
+  std::mutex mutex_;
+  std::vector<std::function<void()>> queued_;  // by other threads, under mutex_
+  QTimer postedElsewhere_;
   int paints_ = 0;
   std::vector<std::function<void()>> afterTick_, afterCreated_, beforeClose_;
   std::unique_ptr<MainWindow> window_;  // last, so it goes before what it calls
