@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_config.h"
 #include "app/media_player.h"
@@ -43,16 +44,30 @@ class WaitDriver {
   virtual void Post(std::function<void()> action) = 0;
 
   // What the window has got since Start.
-  virtual int Paints() const = 0;
+  int Paints() const { return paints_; }
   // Each runs on the window's thread, for as long as the window lives: seen
   // runs after the window's own timer handler, after the handler of its
   // created event (which runs the update check), and before it handles a
   // close; changed after control's text has changed.
-  virtual void AfterTick(std::function<void()> seen) = 0;
-  virtual void AfterCreated(std::function<void()> seen) = 0;
-  virtual void BeforeClose(std::function<void()> seen) = 0;
+  void AfterTick(std::function<void()> seen) { afterTick_.push_back(std::move(seen)); }
+  void AfterCreated(std::function<void()> seen) { afterCreated_.push_back(std::move(seen)); }
+  void BeforeClose(std::function<void()> seen) { beforeClose_.push_back(std::move(seen)); }
   virtual void OnTextChange(ControlId control,
                             std::function<void(const std::string& text)> changed) = 0;
+
+ protected:
+  // Each toolkit's half reports what its window gets through these.
+  void Painted() { ++paints_; }
+  void Ticked() const { RunAll(afterTick_); }
+  void CreatedHandled() const { RunAll(afterCreated_); }
+  void Closing() const { RunAll(beforeClose_); }
+  static void RunAll(const std::vector<std::function<void()>>& actions) {
+    for (const auto& action : actions) action();
+  }
+
+ private:
+  int paints_ = 0;
+  std::vector<std::function<void()>> afterTick_, afterCreated_, beforeClose_;
 };
 
 // A driver whose window plays on player, with the program's event loop

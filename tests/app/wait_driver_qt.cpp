@@ -36,8 +36,8 @@ class QtWaitDriver : public QObject, public WaitDriver {
     window_ = std::make_unique<MainWindow>(config, player_);
     window_->installEventFilter(this);
     connect(window_->findChild<QTimer*>(QStringLiteral("时钟1")), &QTimer::timeout, this,
-            [this] { RunAll(afterTick_); });
-    connect(window_.get(), &MainWindow::created, this, [this] { RunAll(afterCreated_); });
+            [this] { Ticked(); });
+    connect(window_.get(), &MainWindow::created, this, [this] { CreatedHandled(); });
     window_->show();
   }
   bool WaitUntilShown() override { return QTest::qWaitForWindowExposed(window_.get()); }
@@ -82,12 +82,6 @@ class QtWaitDriver : public QObject, public WaitDriver {
     queued_.push_back(std::move(action));
   }
 
-  int Paints() const override { return paints_; }
-  void AfterTick(std::function<void()> seen) override { afterTick_.push_back(std::move(seen)); }
-  void AfterCreated(std::function<void()> seen) override {
-    afterCreated_.push_back(std::move(seen));
-  }
-  void BeforeClose(std::function<void()> seen) override { beforeClose_.push_back(std::move(seen)); }
   void OnTextChange(ControlId control,
                     std::function<void(const std::string&)> changed) override {
     connect(Find<QLineEdit>(control), &QLineEdit::textChanged, this,
@@ -96,8 +90,8 @@ class QtWaitDriver : public QObject, public WaitDriver {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints_;
-    if (event->type() == QEvent::Close) RunAll(beforeClose_);
+    if (event->type() == QEvent::Paint) Painted();
+    if (event->type() == QEvent::Close) Closing();
     return false;
   }
 
@@ -105,9 +99,6 @@ class QtWaitDriver : public QObject, public WaitDriver {
   template <typename T = QWidget>
   T* Find(ControlId control) const {
     return window_->findChild<T*>(QString::fromUtf8(LayoutOf(control).name));
-  }
-  static void RunAll(const std::vector<std::function<void()>>& hooks) {
-    for (const auto& hook : hooks) hook();
   }
   void RunPostedElsewhere() {
     std::vector<std::function<void()>> actions;
@@ -122,8 +113,6 @@ class QtWaitDriver : public QObject, public WaitDriver {
   std::mutex mutex_;
   std::vector<std::function<void()>> queued_;  // by other threads, under mutex_
   QTimer postedElsewhere_;
-  int paints_ = 0;
-  std::vector<std::function<void()>> afterTick_, afterCreated_, beforeClose_;
   std::unique_ptr<MainWindow> window_;  // last, so it goes before what it calls
 };
 

@@ -76,12 +76,6 @@ class Win32WaitDriver : public WaitDriver {
 
   void Post(std::function<void()> action) override { actions_.Post(std::move(action)); }
 
-  int Paints() const override { return paints_; }
-  void AfterTick(std::function<void()> seen) override { afterTick_.push_back(std::move(seen)); }
-  void AfterCreated(std::function<void()> seen) override {
-    afterCreated_.push_back(std::move(seen));
-  }
-  void BeforeClose(std::function<void()> seen) override { beforeClose_.push_back(std::move(seen)); }
   void OnTextChange(ControlId control,
                     std::function<void(const std::string&)> changed) override {
     HWND watched = window_->Control(control);
@@ -100,11 +94,11 @@ class Win32WaitDriver : public WaitDriver {
     auto* self = reinterpret_cast<Win32WaitDriver*>(data);
     if (message == WM_NCDESTROY) RemoveWindowSubclass(window, Procedure, 1);
     if (window != self->handle_) return self->HandleControl(window, message, w, l);
-    if (message == WM_PAINT) ++self->paints_;
-    if (message == WM_CLOSE) RunAll(self->beforeClose_);
+    if (message == WM_PAINT) self->Painted();
+    if (message == WM_CLOSE) self->Closing();
     LRESULT result = DefSubclassProc(window, message, w, l);
-    if (message == WM_TIMER) RunAll(self->afterTick_);
-    if (message == kCreatedMessage) RunAll(self->afterCreated_);
+    if (message == WM_TIMER) self->Ticked();
+    if (message == kCreatedMessage) self->CreatedHandled();
     return result;
   }
 
@@ -118,14 +112,8 @@ class Win32WaitDriver : public WaitDriver {
     return result;
   }
 
-  static void RunAll(const std::vector<std::function<void()>>& hooks) {
-    for (const auto& hook : hooks) hook();
-  }
-
   MediaPlayer& player_;
   ActionWindow actions_;
-  int paints_ = 0;
-  std::vector<std::function<void()>> afterTick_, afterCreated_, beforeClose_;
   std::map<HWND, std::vector<std::function<void(const std::string&)>>> textChanged_;
   std::vector<HWND> watched_;
   HWND handle_ = nullptr;
