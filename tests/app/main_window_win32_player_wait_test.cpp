@@ -4,8 +4,8 @@
 // 在线播放 takes over from the stuck open, and closing the window waits for
 // nothing.
 
-#include <windows.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <atomic>
 #include <functional>
@@ -32,7 +32,7 @@ struct Stall {
   Stall() : release(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
   ~Stall() { CloseHandle(release); }
   HANDLE release;
-  std::atomic<int> stuck{0};  // opens blocked now
+  std::atomic<int> stuck{0};      // opens blocked now
   std::function<void()> onStuck;  // set before the first open
 };
 

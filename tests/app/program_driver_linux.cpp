@@ -41,9 +41,9 @@ class LinuxProgramDriver : public ProgramDriver {
 
   std::string WaitForWindow(const std::string& title) override {
     for (int i = 0; i < 150; ++i) {
-      std::string id = XDoTool({"search", "--onlyvisible", "--name",
-                                "^" + QString::fromStdString(title) + "$"})
-                           .value_or("");
+      std::string id =
+          XDoTool({"search", "--onlyvisible", "--name", "^" + QString::fromStdString(title) + "$"})
+              .value_or("");
       if (!id.empty()) return id.substr(0, id.find('\n'));
       QThread::msleep(100);
     }

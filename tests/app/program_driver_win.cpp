@@ -126,8 +126,6 @@ class WineProgramDriver : public ProgramDriver {
 
 }  // namespace
 
-std::unique_ptr<ProgramDriver> MakeProgramDriver() {
-  return std::make_unique<WineProgramDriver>();
-}
+std::unique_ptr<ProgramDriver> MakeProgramDriver() { return std::make_unique<WineProgramDriver>(); }
 
 }  // namespace velmora::test

@@ -4,8 +4,8 @@
 // may not on Windows: the window keeps handling its messages, its timer
 // ticks, and Esc ends the program at once with code 0.
 
-#include <windows.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <optional>

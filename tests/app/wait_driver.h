@@ -39,8 +39,8 @@ class WaitDriver {
   // Asks for the window to be painted again.
   virtual void Repaint() = 0;
 
-  // Runs action on the window's thread, after what is queued there now. Any
-  // thread may call it.
+  // Runs action on the window's thread: called there, after what is queued
+  // there now; called from any other thread, soon.
   virtual void Post(std::function<void()> action) = 0;
 
   // What the window has got since Start.

@@ -82,8 +82,7 @@ class QtWaitDriver : public QObject, public WaitDriver {
     queued_.push_back(std::move(action));
   }
 
-  void OnTextChange(ControlId control,
-                    std::function<void(const std::string&)> changed) override {
+  void OnTextChange(ControlId control, std::function<void(const std::string&)> changed) override {
     connect(Find<QLineEdit>(control), &QLineEdit::textChanged, this,
             [changed = std::move(changed)](const QString& text) { changed(text.toStdString()); });
   }

@@ -62,22 +62,17 @@ class Win32WaitDriver : public WaitDriver {
     SendMessageW(window_->Control(control), EM_GETCUEBANNER, reinterpret_cast<WPARAM>(hint), 256);
     return WideToUtf8(hint);
   }
-  void Click(ControlId button) override {
-    SendMessageW(window_->Control(button), BM_CLICK, 0, 0);
-  }
+  void Click(ControlId button) override { SendMessageW(window_->Control(button), BM_CLICK, 0, 0); }
   void Type(const std::string& letters) override {
     for (char letter : letters) PostMessageW(window_->Control(kInput), WM_CHAR, letter, 1);
   }
   // Through the dialog manager, as a key the user presses.
-  void PressEscape() override {
-    PostMessageW(window_->Control(kInput), WM_KEYDOWN, VK_ESCAPE, 0);
-  }
+  void PressEscape() override { PostMessageW(window_->Control(kInput), WM_KEYDOWN, VK_ESCAPE, 0); }
   void Repaint() override { InvalidateRect(handle_, nullptr, TRUE); }
 
   void Post(std::function<void()> action) override { actions_.Post(std::move(action)); }
 
-  void OnTextChange(ControlId control,
-                    std::function<void(const std::string&)> changed) override {
+  void OnTextChange(ControlId control, std::function<void(const std::string&)> changed) override {
     HWND watched = window_->Control(control);
     textChanged_[watched].push_back(std::move(changed));
     Watch(watched);
