@@ -21,9 +21,9 @@
 #include "app/message_box_qt.h"
 #include "playback_state.h"
 #include "qt_wait.h"
+#include "qt_window_fixture.h"
 #include "range_file_server.h"
 #include "recording_opener.h"
-#include "sys/event_loop.h"
 
 namespace velmora {
 namespace {
@@ -40,25 +40,16 @@ std::string UpdatePage(const std::string& version) {
          version + "%7Chttp://127.0.0.1/download%7Cnote...</td>\n";
 }
 
-class WindowPlayback : public ::testing::Test {
+class WindowPlayback : public test::QtWindowTest {
  protected:
   void SetUp() override {
-    InstallEventLoop(PlatformEventLoop());  // as the program's main does
+    QtWindowTest::SetUp();
     test::ResetPlaybackState();
-    MessageBox::SetRecording(true);
-    MessageBox::TakeRecorded();
   }
 
   // Not shown yet: showing it starts the update check.
   std::unique_ptr<MainWindow> Make(const std::string& updateUrl) {
     return std::make_unique<MainWindow>(AppConfig{Text("www.kuwo.cn"), Text(updateUrl)}, player);
-  }
-
-  template <typename T>
-  static T* Find(MainWindow& window, const char* name) {
-    T* control = window.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
   }
 
   // Puts the tone's address into 编辑框2 and clicks 在线播放.

@@ -23,9 +23,8 @@
 #include "app/window_layout.h"
 #include "loopback_server.h"
 #include "qt_wait.h"
-#include "recording_player.h"
+#include "qt_window_fixture.h"
 #include "self_run.h"
-#include "sys/event_loop.h"
 #include "window_scales.h"
 
 namespace velmora {
@@ -33,12 +32,7 @@ namespace {
 
 using test::kScreenScales;
 using test::LoopbackServer;
-using test::RecordingPlayer;
 using test::Scaled;
-
-QWidget* Find(MainWindow& window, const char* name) {
-  return window.findChild<QWidget*>(QString::fromUtf8(name));
-}
 
 // The room a control leaves its caption, and the size of the caption in the
 // control's font, laid out as the control lays it out; logical pixels.
@@ -62,26 +56,7 @@ CaptionFit FitOf(QWidget* control) {
   return {room, metrics.boundingRect(room, flags, label->text()).size()};
 }
 
-class MainWindowScaleTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InstallEventLoop(PlatformEventLoop());  // as the program's main does
-    MessageBox::SetRecording(true);
-    MessageBox::TakeRecorded();
-  }
-
-  std::unique_ptr<MainWindow> Open(const LoopbackServer& service) {
-    auto window = std::make_unique<MainWindow>(
-        AppConfig{Text("127.0.0.1:" + std::to_string(service.port())),
-                  Text("http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/v")},
-        player_);
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    return window;
-  }
-
-  RecordingPlayer player_;
-};
+using MainWindowScaleTest = test::QtWindowTest;
 
 // Run by EveryScaleOfTheTable at each scale, and on its own at this
 // process's scale (100 % in the test run).
@@ -103,7 +78,7 @@ TEST_F(MainWindowScaleTest, WindowAtTheRequestedScale) {
 
   for (const ControlLayout& expected : kControls) {
     SCOPED_TRACE(expected.name);
-    QWidget* control = Find(*window, expected.name);
+    QWidget* control = Find<QWidget>(*window, expected.name);
     EXPECT_NE(control, nullptr);
     if (!control) continue;
     QRect place = control->geometry();
@@ -119,13 +94,13 @@ TEST_F(MainWindowScaleTest, WindowAtTheRequestedScale) {
 
   // A click where the parse button stands at this scale reaches it, and the
   // link resolves.
-  qobject_cast<QLineEdit*>(Find(*window, "编辑框1"))->setText(QStringLiteral("215257"));
+  Find<QLineEdit>(*window, "编辑框1")->setText(QStringLiteral("215257"));
   const ControlPlace& parse = LayoutOf(kParseButton).place;
   QPointF at(Scaled(parse.left + parse.width / 2, dpi), Scaled(parse.top + parse.height / 2, dpi));
   QPoint logical = (at / ratio).toPoint();
-  ASSERT_EQ(window->childAt(logical), Find(*window, LayoutOf(kParseButton).name));
+  ASSERT_EQ(window->childAt(logical), Find<QWidget>(*window, LayoutOf(kParseButton).name));
   QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, logical);
-  auto* output = qobject_cast<QLineEdit*>(Find(*window, "编辑框2"));
+  auto* output = Find<QLineEdit>(*window, "编辑框2");
   EXPECT_TRUE(test::WaitUntil(
       [&] { return output->text() == QStringLiteral("http://127.0.0.1/x.mp3"); }, 30000));
   EXPECT_EQ(service.RequestCount(), 1);

@@ -23,15 +23,12 @@
 #include "expected_controls.h"
 #include "loopback_server.h"
 #include "qt_wait.h"
+#include "qt_window_fixture.h"
 #include "recording_opener.h"
-#include "recording_player.h"
-#include "sys/event_loop.h"
 #include "text/charset.h"
 
 namespace velmora {
 namespace {
-
-using test::RecordingPlayer;
 
 using test::WaitUntil;
 
@@ -67,35 +64,7 @@ const char* QtClassOf(ControlKind kind) {
   return "";
 }
 
-class MainWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InstallEventLoop(PlatformEventLoop());  // as the program's main does
-    MessageBox::SetRecording(true);
-    MessageBox::TakeRecorded();
-  }
-
-  // A window whose update page is a closed loopback port: the check fails fast.
-  std::unique_ptr<MainWindow> Open(const Text& serviceHost = Text("www.kuwo.cn"),
-                                   const Text& updateUrl = Text()) {
-    Text update = updateUrl.empty()
-                      ? Text("http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/v")
-                      : updateUrl;
-    auto window = std::make_unique<MainWindow>(AppConfig{serviceHost, update}, player_);
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    return window;
-  }
-
-  template <typename T>
-  static T* Find(MainWindow& window, const char* name) {
-    T* control = window.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-
-  RecordingPlayer player_;
-};
+using MainWindowTest = test::QtWindowTest;
 
 TEST_F(MainWindowTest, WindowHasItsCaptionSizeAndFixedFrame) {
   auto window = Open();

@@ -17,9 +17,8 @@
 #include "app/message_box_win32.h"
 #include "app/window_layout.h"
 #include "loopback_server.h"
-#include "recording_player.h"
 #include "self_run.h"
-#include "sys/event_loop.h"
+#include "win32_window_fixture.h"
 #include "win32_window_pump.h"
 #include "window_scales.h"
 
@@ -31,7 +30,6 @@ using test::WindowText;
 
 using test::kScreenScales;
 using test::LoopbackServer;
-using test::RecordingPlayer;
 using test::Scaled;
 using Id = Win32MainWindow::ControlId;
 
@@ -177,25 +175,7 @@ class ScopedLogPixels {
   bool set_ = false;
 };
 
-class Win32WindowScaleTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InstallEventLoop(PlatformEventLoop());  // as the program's main does
-    SetMessageBoxRecording(true);
-  }
-
-  std::unique_ptr<Win32MainWindow> Open(const LoopbackServer& service) {
-    auto window = std::make_unique<Win32MainWindow>(
-        AppConfig{Text("127.0.0.1:" + std::to_string(service.port())),
-                  Text("http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/v")},
-        player_);
-    EXPECT_TRUE(window->Create());
-    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == window->handle(); }));
-    return window;
-  }
-
-  RecordingPlayer player_;
-};
+using Win32WindowScaleTest = test::Win32WindowTest;
 
 // Run by EveryScaleOfTheTable at each scale, and on its own at this
 // process's scale (96 dpi in the test run).

@@ -17,11 +17,10 @@
 #include "expected_controls.h"
 #include "loopback_server.h"
 #include "recording_opener.h"
-#include "recording_player.h"
 #include "running_under_wine.h"
-#include "sys/event_loop.h"
 #include "text/charset.h"
 #include "update/wait_pumping.h"
+#include "win32_window_fixture.h"
 #include "win32_window_pump.h"
 
 namespace velmora {
@@ -29,8 +28,6 @@ namespace {
 
 using test::PumpUntil;
 using test::WindowText;
-
-using test::RecordingPlayer;
 
 using test::RecordingOpener;
 using Id = Win32MainWindow::ControlId;
@@ -78,23 +75,8 @@ const wchar_t* Win32ClassOf(ControlKind kind) {
   return L"";
 }
 
-class Win32MainWindowTest : public ::testing::Test {
+class Win32MainWindowTest : public test::Win32WindowTest {
  protected:
-  void SetUp() override {
-    InstallEventLoop(PlatformEventLoop());  // as the program's main does
-    SetMessageBoxRecording(true);
-    TakeRecordedMessageBoxes();
-  }
-
-  // The update page is a port nothing listens on: the check fails fast.
-  std::unique_ptr<Win32MainWindow> Open(const Text& serviceHost = Text("www.kuwo.cn")) {
-    auto window = std::make_unique<Win32MainWindow>(
-        AppConfig{serviceHost, Text("http://127.0.0.1:9/velmora")}, player_);
-    EXPECT_TRUE(window->Create());
-    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == window->handle(); }));
-    return window;
-  }
-
   // Where a control stands in the client area.
   static RECT Place(HWND control) {
     RECT rect;
@@ -102,8 +84,6 @@ class Win32MainWindowTest : public ::testing::Test {
     MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
   }
-
-  RecordingPlayer player_;
 };
 
 TEST_F(Win32MainWindowTest, WindowHasItsCaptionSizeAndFixedFrame) {

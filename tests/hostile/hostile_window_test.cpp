@@ -18,9 +18,8 @@
 #include "hostile_answers.h"
 #include "loopback_server.h"
 #include "qt_wait.h"
+#include "qt_window_fixture.h"
 #include "recording_opener.h"
-#include "recording_player.h"
-#include "sys/event_loop.h"
 
 namespace velmora {
 namespace {
@@ -55,32 +54,8 @@ const QString kReadFailed = Utf8(u8"713 读取数据失败!");
 const QString kNoAddress = Utf8(u8"返回结果中没有播放地址");
 const QString kNoWebAddress = Utf8(u8"没有可打开的网址");
 
-class HostileWindowTest : public ::testing::Test {
+class HostileWindowTest : public test::QtWindowTest {
  protected:
-  void SetUp() override {
-    InstallEventLoop(PlatformEventLoop());  // as the program's main does
-    MessageBox::SetRecording(true);
-    MessageBox::TakeRecorded();
-  }
-
-  // A window on the service; its update page is a closed port unless given.
-  std::unique_ptr<MainWindow> Open(const LoopbackServer& service, std::string updateUrl = {}) {
-    if (updateUrl.empty())
-      updateUrl = "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/v";
-    auto window = std::make_unique<MainWindow>(
-        AppConfig{Text("127.0.0.1:" + std::to_string(service.port())), Text(updateUrl)}, player_);
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    return window;
-  }
-
-  template <typename T>
-  static T* Find(MainWindow& window, const char* name) {
-    T* control = window.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-
   // Types songId into the input box and clicks 解析; the click's seconds.
   static double Parse(MainWindow& window, const QString& songId) {
     Find<QLineEdit>(window, "编辑框1")->setText(songId);
@@ -89,8 +64,6 @@ class HostileWindowTest : public ::testing::Test {
     QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
     return clock.elapsed() / 1000.0;
   }
-
-  test::RecordingPlayer player_;
 };
 
 // The service misbehaves: the output box stays empty, its hint says why, no

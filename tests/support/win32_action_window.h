@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace velmora {
@@ -12,7 +13,8 @@ constexpr UINT kRunAction = WM_APP + 1;
 
 // A message-only window on the test's thread: each message it gets runs one
 // of the test's actions. Whatever is still queued when it goes, a quit
-// message included, is removed unprocessed.
+// message included, is removed unprocessed. Add and Post may be called from
+// any thread.
 class ActionWindow {
  public:
   ActionWindow() {
@@ -36,6 +38,7 @@ class ActionWindow {
   HWND handle() const { return window_; }
   // The message that runs the action: post or send it to handle().
   WPARAM Add(std::function<void()> action) {
+    std::lock_guard lock(mutex_);
     actions_.push_back(std::move(action));
     return actions_.size() - 1;
   }
@@ -57,18 +60,25 @@ class ActionWindow {
     }
     auto* self = reinterpret_cast<ActionWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self && message == kRunAction) {
-      self->actions_[w]();
+      self->Action(w)();
       return 0;
     }
     if (self && message == WM_TIMER) {
       KillTimer(window, w);
-      self->actions_[w - 1]();
+      self->Action(w - 1)();
       return 0;
     }
     return DefWindowProcW(window, message, w, l);
   }
 
+  // A copy: an action may add others meanwhile.
+  std::function<void()> Action(WPARAM index) {
+    std::lock_guard lock(mutex_);
+    return actions_[index];
+  }
+
   HWND window_ = nullptr;
+  std::mutex mutex_;
   std::vector<std::function<void()>> actions_;
 };
 

@@ -7,10 +7,10 @@
 #include <atomic>
 #include <chrono>
 #include <future>
-#include <memory>
 #include <thread>
 #include <vector>
 
+#include "aborted_wait.h"
 #include "sys/event_loop.h"
 #include "sys/wait_abort.h"
 #include "wait_until.h"
@@ -97,36 +97,16 @@ TEST_F(OffThreadTest, AbortedWaitLeavesTheWorkerBehind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     InstallEventLoop(c.pumps ? PlatformEventLoop() : EventLoop{});
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    std::thread aborter;
-    if (c.pumps)
-      QTimer::singleShot(100, [] { SetWaitsAborted(true); });
-    else
-      aborter = std::thread([] {
-        std::this_thread::sleep_for(100ms);
-        SetWaitsAborted(true);
-      });
-    auto start = std::chrono::steady_clock::now();
-    bool finished = RunOffThreadUntilAborted([release, ended] {
-      test::WaitUntil([&] { return release->load(); }, 10000);
-      *ended = true;
+    std::jthread aborter;
+    test::ExpectAbortedWaitLeavesTheWorkerBehind([&] {
+      if (c.pumps)
+        QTimer::singleShot(100, [] { SetWaitsAborted(true); });
+      else
+        aborter = std::jthread([] {
+          std::this_thread::sleep_for(100ms);
+          SetWaitsAborted(true);
+        });
     });
-    auto waited = std::chrono::steady_clock::now() - start;
-    if (aborter.joinable()) aborter.join();
-    EXPECT_FALSE(finished);
-    EXPECT_LT(waited, 2s);
-    EXPECT_FALSE(*ended);
-    bool ran = false;
-    EXPECT_FALSE(RunOffThreadUntilAborted([&ran] { ran = true; }));
-    EXPECT_FALSE(ran);
-    *release = true;
-    EXPECT_TRUE(test::WaitUntil([&] { return ended->load(); }, 5000));
-
-    SetWaitsAborted(false);
-    int written = 0;
-    EXPECT_TRUE(RunOffThreadUntilAborted([&written] { written = 7; }));
-    EXPECT_EQ(written, 7);
   }
 }
 

@@ -4,10 +4,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <string>
 #include <thread>
 
+#include "aborted_wait.h"
 #include "sys/event_loop.h"
 #include "sys/off_thread.h"
 #include "sys/wait_abort.h"
@@ -92,31 +92,10 @@ TEST(Win32MessagePumpTest, OffThreadWaitDispatchesPostedMessages) {
 // wait at once, whatever the worker is blocked in: the worker, which owns
 // what it uses, finishes later on its own. Once aborted, no work starts.
 TEST(Win32MessagePumpTest, AbortedWaitLeavesTheWorkerBehind) {
-  using Clock = std::chrono::steady_clock;
   InstallEventLoop(PlatformEventLoop());
   ActionWindow window;
-  auto release = std::make_shared<std::atomic<bool>>(false);
-  auto ended = std::make_shared<std::atomic<bool>>(false);
-  window.RunAfter(100, [] { SetWaitsAborted(true); });
-  auto start = Clock::now();
-  bool finished = RunOffThreadUntilAborted([release, ended] {
-    test::WaitUntil([&] { return release->load(); }, 10000);
-    *ended = true;
-  });
-  auto waited = Clock::now() - start;
-  EXPECT_FALSE(finished);
-  EXPECT_LT(waited, std::chrono::seconds(2));
-  EXPECT_FALSE(*ended);
-  bool ran = false;
-  EXPECT_FALSE(RunOffThreadUntilAborted([&ran] { ran = true; }));
-  EXPECT_FALSE(ran);
-  *release = true;
-  EXPECT_TRUE(test::WaitUntil([&] { return ended->load(); }, 5000));
-
-  SetWaitsAborted(false);
-  int written = 0;
-  EXPECT_TRUE(RunOffThreadUntilAborted([&written] { written = 7; }));
-  EXPECT_EQ(written, 7);
+  test::ExpectAbortedWaitLeavesTheWorkerBehind(
+      [&] { window.RunAfter(100, [] { SetWaitsAborted(true); }); });
   InstallEventLoop({});
 }
 
