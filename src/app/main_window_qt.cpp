@@ -38,7 +38,7 @@ QPixmap HintPixmap() {
 // The widget for one control of the layout, with its object name, place and
 // caption.
 QWidget* NewControl(QWidget* parent, const ControlLayout& layout) {
-  const QString caption = layout.caption ? ToQString(layout.caption()) : QString();
+  const QString caption = QString::fromUtf8(layout.caption.data(), std::ssize(layout.caption));
   QWidget* control = nullptr;
   switch (layout.kind) {
     case ControlKind::kEditBox:

@@ -12,6 +12,7 @@
 #include "app/win32_dpi.h"
 #include "app/win32_hint_bitmap.h"
 #include "app/message_box_win32.h"
+#include "text/charset.h"
 #include "text/win32_wide.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"
@@ -165,7 +166,7 @@ void Win32MainWindow::CreateControls() {
 
   SetText(Control(kInput), DefaultInput(config_.serviceHost));
   for (const ControlLayout& layout : kControls)
-    if (layout.caption) SetText(Control(layout.id), layout.caption());
+    if (!layout.caption.empty()) SetText(Control(layout.id), GbkText(layout.caption));
 
   HWND slider = Control(kSlider);
   SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(1, 100));
