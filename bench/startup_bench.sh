@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up to the shown window and peak resident memory: Velmora against a
-# bare Qt window with the same widgets, measured alternately in one run.
+# bare Qt window that shows the same, measured alternately in one run.
 # Usage: bench/startup_bench.sh [build-dir] [runs]
 set -euo pipefail
 build=${1:-build}
@@ -24,5 +24,5 @@ for ((i = 0; i < runs; i++)); do
 done
 at=$(printf '%s\n' "${app_t[@]}" | median); bt=$(printf '%s\n' "${bare_t[@]}" | median)
 am=$(printf '%s\n' "${app_m[@]}" | median); bm=$(printf '%s\n' "${bare_m[@]}" | median)
-echo "start-up  velmora ${at}s  bare ${bt}s  ratio $(awk -v a="$at" -v b="$bt" 'BEGIN {printf "%.2f", a / b}')  (target <= 1.15)"
-echo "memory    velmora ${am}kB  bare ${bm}kB  ratio $(awk -v a="$am" -v b="$bm" 'BEGIN {printf "%.2f", a / b}')  (target <= 1.10)"
+echo "start-up  velmora ${at}s  bare ${bt}s  ratio $(awk -v a="$at" -v b="$bt" 'BEGIN {printf "%.2f", a / b}')  (target <= 1.05)"
+echo "memory    velmora ${am}kB  bare ${bm}kB  ratio $(awk -v a="$am" -v b="$bm" 'BEGIN {printf "%.2f", a / b}')  (target <= 1.05)"

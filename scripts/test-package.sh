@@ -48,9 +48,10 @@ for path in "${expected[@]}"; do
   [[ -f $root/$path ]] || fail "$path is missing from the package"
 done
 
-# dpkg-shlibdeps found the linked libraries.
+# dpkg-shlibdeps found the linked libraries. libpng runs only while the
+# program is built.
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libc6 libqt6widgets6 libicu72 libpng16-16; do
+for library in libc6 libqt6widgets6 libicu72; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 

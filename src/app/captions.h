@@ -1,19 +1,27 @@
 #pragma once
-// The window's own texts, in code page 936.
+// The window's own texts. The controls' captions are UTF-8, which each
+// toolkit takes as it is: showing the window converts nothing. The messages
+// are in code page 936, converted on first use.
+
+#include <string_view>
 
 #include "text/text.h"
 
 namespace velmora::captions {
 
+inline constexpr std::u8string_view kParseButton = u8"解析";
+inline constexpr std::u8string_view kPlayButton = u8"在线播放";
+inline constexpr std::u8string_view kBrowserButton = u8"浏览器打开下载";
+inline constexpr std::u8string_view kHomePageButton = u8"打开酷我音乐";
+inline constexpr std::u8string_view kInputLabel = u8"输入音乐ID或者音乐链接";
+// The two-line hint under the output box.
+inline constexpr std::u8string_view kOutputLabel =
+    u8"音乐直连↑\r\n需要下载请点击浏览器打开，右键下载";
+// Until the first tick.
+inline constexpr std::u8string_view kTimeLabel = u8"标签";
+
 const Text& MessageCaption();     // "信息："
 const Text& EmptyInputMessage();  // shown when the input box is empty
-const Text& ParseButton();        // "解析"
-const Text& PlayButton();         // "在线播放"
-const Text& BrowserButton();      // "浏览器打开下载"
-const Text& HomePageButton();     // "打开酷我音乐"
-const Text& InputLabel();         // "输入音乐ID或者音乐链接"
-const Text& OutputLabel();        // the two-line hint under the output box
-const Text& TimeLabel();          // "标签", until the first tick
 
 // Shown by the browser button when the output box holds no web address.
 const Text& NoWebAddressMessage();

@@ -15,11 +15,10 @@
 #include <limits>
 
 #include "app/browser_buttons.h"
-#include "app/hint_picture.h"
+#include "app/hint_pixels.h"
 #include "app/link_resolution.h"
 #include "app/message_box_qt.h"
 #include "app/playback.h"
-#include "app/png_image.h"
 #include "app/qt_text.h"
 #include "app/window_layout.h"
 #include "sys/shell_open.h"
@@ -30,15 +29,16 @@ namespace velmora {
 namespace {
 
 QPixmap HintPixmap() {
-  RgbaImage image = DecodePng(HintPicturePng());
-  QImage view(image.pixels.data(), image.width, image.height, QImage::Format_RGBA8888);
-  return QPixmap::fromImage(view.copy());
+  HintPixels hint = HintPicturePixels();
+  // A view of the built-in pixels: the pixmap makes its own copy.
+  QImage view(hint.rgba.data(), hint.width, hint.height, QImage::Format_RGBA8888);
+  return QPixmap::fromImage(view);
 }
 
 // The widget for one control of the layout, with its object name, place and
 // caption.
 QWidget* NewControl(QWidget* parent, const ControlLayout& layout) {
-  const QString caption = layout.caption ? ToQString(layout.caption()) : QString();
+  const QString caption = QString::fromUtf8(layout.caption.data(), std::ssize(layout.caption));
   QWidget* control = nullptr;
   switch (layout.kind) {
     case ControlKind::kEditBox:

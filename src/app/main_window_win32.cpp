@@ -14,6 +14,7 @@
 #include "app/win32_hint_bitmap.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"
+#include "text/charset.h"
 #include "text/win32_wide.h"
 #include "update/update_check.h"
 
@@ -163,7 +164,7 @@ void Win32MainWindow::CreateControls() {
 
   SetText(Control(kInput), DefaultInput(config_.serviceHost));
   for (const ControlLayout& layout : kControls)
-    if (layout.caption) SetText(Control(layout.id), layout.caption());
+    if (!layout.caption.empty()) SetText(Control(layout.id), GbkText(layout.caption));
 
   HWND slider = Control(kSlider);
   SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(1, 100));

@@ -54,21 +54,21 @@ struct ControlLayout {
   const char* name;  // the object name, UTF-8
   ControlKind kind;
   ControlPlace place;
-  const Text& (*caption)();  // nullptr for a control without one
+  std::u8string_view caption;  // empty for a control without one
 };
 
 inline constexpr ControlLayout kControls[] = {
-    {kInput, "编辑框1", ControlKind::kEditBox, {8, 8, 432, 32}, nullptr},
-    {kHomePageButton, "按钮4", ControlKind::kButton, {224, 40, 96, 32}, &captions::HomePageButton},
-    {kParseButton, "按钮1", ControlKind::kButton, {320, 40, 120, 32}, &captions::ParseButton},
-    {kInputLabel, "标签1", ControlKind::kLabel, {8, 48, 208, 16}, &captions::InputLabel},
-    {kPicture, "图片框1", ControlKind::kPicture, {8, 72, 440, 88}, nullptr},
-    {kOutput, "编辑框2", ControlKind::kEditBox, {8, 160, 432, 40}, nullptr},
-    {kOutputLabel, "标签3", ControlKind::kHint, {8, 200, 208, 24}, &captions::OutputLabel},
-    {kPlayButton, "按钮2", ControlKind::kButton, {224, 200, 112, 40}, &captions::PlayButton},
-    {kBrowserButton, "按钮3", ControlKind::kButton, {336, 200, 104, 40}, &captions::BrowserButton},
-    {kSlider, "滑块条1", ControlKind::kSlider, {8, 256, 280, 24}, nullptr},
-    {kTimeLabel, "标签2", ControlKind::kLabel, {296, 256, 144, 32}, &captions::TimeLabel},
+    {kInput, "编辑框1", ControlKind::kEditBox, {8, 8, 432, 32}, {}},
+    {kHomePageButton, "按钮4", ControlKind::kButton, {224, 40, 96, 32}, captions::kHomePageButton},
+    {kParseButton, "按钮1", ControlKind::kButton, {320, 40, 120, 32}, captions::kParseButton},
+    {kInputLabel, "标签1", ControlKind::kLabel, {8, 48, 208, 16}, captions::kInputLabel},
+    {kPicture, "图片框1", ControlKind::kPicture, {8, 72, 440, 88}, {}},
+    {kOutput, "编辑框2", ControlKind::kEditBox, {8, 160, 432, 40}, {}},
+    {kOutputLabel, "标签3", ControlKind::kHint, {8, 200, 208, 24}, captions::kOutputLabel},
+    {kPlayButton, "按钮2", ControlKind::kButton, {224, 200, 112, 40}, captions::kPlayButton},
+    {kBrowserButton, "按钮3", ControlKind::kButton, {336, 200, 104, 40}, captions::kBrowserButton},
+    {kSlider, "滑块条1", ControlKind::kSlider, {8, 256, 280, 24}, {}},
+    {kTimeLabel, "标签2", ControlKind::kLabel, {296, 256, 144, 32}, captions::kTimeLabel},
 };
 
 // The control with id; every id has one.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "text/charset.h"
 
@@ -17,19 +19,40 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 struct CodePageName {
   int codePage;
   const char* name;
+  bool asciiAsIs;  // bytes 1 to 0x7F are the characters U+0001 to U+007F
 };
 
 // 936 opens ICU's windows-936-2000: Windows' own table, 0x80 is the euro sign.
+// ICU's 932 swaps three control characters (0x1A, 0x1C, 0x7F).
 constexpr CodePageName kCodePages[] = {
-    {936, "GBK"},           {65001, "UTF-8"},    {950, "windows-950"},   {932, "windows-932"},
-    {949, "windows-949"},   {54936, "GB18030"},  {1250, "windows-1250"}, {1251, "windows-1251"},
-    {1252, "windows-1252"}, {20127, "US-ASCII"}, {28591, "ISO-8859-1"},
+    {936, "GBK", true},           {65001, "UTF-8", true},       {950, "windows-950", true},
+    {932, "windows-932", false},  {949, "windows-949", true},   {54936, "GB18030", true},
+    {1250, "windows-1250", true}, {1251, "windows-1251", true}, {1252, "windows-1252", true},
+    {20127, "US-ASCII", true},    {28591, "ISO-8859-1", true},
 };
 
-const char* ConverterName(int codePage) {
+const CodePageName* Find(int codePage) {
   for (const CodePageName& entry : kCodePages)
-    if (entry.codePage == codePage) return entry.name;
+    if (entry.codePage == codePage) return &entry;
   return nullptr;
+}
+
+const char* ConverterName(int codePage) {
+  const CodePageName* entry = Find(codePage);
+  return entry ? entry->name : nullptr;
+}
+
+// ASCII converts unit for unit without a converter: ICU's tables and alias
+// lists load only when a text needs them, which the window's start does not.
+bool AsciiAsIs(int codePage) {
+  const CodePageName* entry = Find(codePage);
+  return entry && entry->asciiAsIs;
+}
+
+template <typename Unit>
+bool IsAscii(std::basic_string_view<Unit> units) {
+  return std::all_of(units.begin(), units.end(),
+                     [](Unit unit) { return static_cast<unsigned>(unit) < 0x80; });
 }
 
 // A converter for the code page, or null for one ICU does not have. Like
@@ -49,6 +72,8 @@ Converter OpenConverter(int codePage) {
 Bytes CodePageToUtf16(const Bytes& data, int codePage) {
   std::string_view source(data.data(), std::min(data.size(), data.find('\0')));
   if (source.empty()) return {};
+  if (AsciiAsIs(codePage) && IsAscii(source))
+    return Utf16Bytes(std::u16string(source.begin(), source.end()));
   Converter c = OpenConverter(codePage);
   if (!c) return {};
   UErrorCode err = U_ZERO_ERROR;
@@ -66,6 +91,8 @@ Bytes CodePageToUtf16(const Bytes& data, int codePage) {
 Bytes Utf16ToCodePage(const Bytes& data, int codePage) {
   std::u16string units = Utf16Units(data);
   if (units.empty()) return {};
+  if (AsciiAsIs(codePage) && IsAscii(std::u16string_view(units)))
+    return Bytes(units.begin(), units.end());
   Converter c = OpenConverter(codePage);
   if (!c) return {};
   UErrorCode err = U_ZERO_ERROR;

@@ -86,7 +86,7 @@ TEST_F(MainWindowScaleTest, WindowAtTheRequestedScale) {
     EXPECT_NEAR(device(place.y()), Scaled(expected.place.top, dpi), 1);
     EXPECT_NEAR(device(place.width()), Scaled(expected.place.width, dpi), 1);
     EXPECT_NEAR(device(place.height()), Scaled(expected.place.height, dpi), 1);
-    if (!expected.caption) continue;
+    if (expected.caption.empty()) continue;
     CaptionFit fit = FitOf(control);
     EXPECT_LE(device(fit.caption.width()), device(fit.room.width())) << "caption too wide";
     EXPECT_LE(device(fit.caption.height()), device(fit.room.height())) << "caption too tall";

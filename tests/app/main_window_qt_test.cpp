@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/hint_picture.h"
 #include "app/message_box_qt.h"
+#include "app/png_image.h"
 #include "app/qt_text.h"
 #include "expected_controls.h"
 #include "loopback_server.h"
@@ -100,6 +102,12 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlaces) {
   ASSERT_FALSE(picture->pixmap().isNull());
   EXPECT_EQ(picture->pixmap().size(), QSize(418, 84));
   EXPECT_TRUE(picture->hasScaledContents());
+  // The pixels built in are the picture's, as its decoder reads them (the
+  // pixmap holds them premultiplied).
+  RgbaImage decoded = DecodePng(HintPicturePng());
+  QImage want(decoded.pixels.data(), decoded.width, decoded.height, QImage::Format_RGBA8888);
+  QImage::Format shown = QImage::Format_ARGB32_Premultiplied;
+  EXPECT_EQ(picture->pixmap().toImage().convertToFormat(shown), want.convertToFormat(shown));
 
   auto* slider = Find<QSlider>(*window, "滑块条1");
   EXPECT_EQ(slider->orientation(), Qt::Horizontal);

@@ -111,7 +111,7 @@ void ExpectControlsAt(const Win32MainWindow& window, UINT dpi) {
     EXPECT_NEAR(place.top, Scaled(expected.place.top, at), 1);
     EXPECT_NEAR(place.right, Scaled(expected.place.width, at), 1);
     EXPECT_NEAR(place.bottom, Scaled(expected.place.height, at), 1);
-    if (!expected.caption) continue;
+    if (expected.caption.empty()) continue;
     // A push button's frame takes a few pixels at each side.
     wchar_t windowClass[16] = {};
     GetClassNameW(control, windowClass, 16);

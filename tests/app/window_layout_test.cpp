@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "text/charset.h"
+
 namespace velmora {
 namespace {
 
@@ -54,6 +56,16 @@ TEST(WindowLayoutTest, ControlsFitTheSmallestClientAreaWithoutOverlapping) {
   EXPECT_EQ(bottom, kMinClientHeight);
   EXPECT_LT(kMinClientWidth, kOuterWidth);
   EXPECT_LT(kMinClientHeight, kOuterHeight);
+}
+
+// The Qt window shows a caption as written, the Win32 window through code
+// page 936: every character must survive that, or the two would differ.
+TEST(WindowLayoutTest, CaptionsHoldInCodePage936) {
+  for (const ControlLayout& control : kControls) {
+    SCOPED_TRACE(control.name);
+    Bytes utf8(reinterpret_cast<const char*>(control.caption.data()), control.caption.size());
+    EXPECT_EQ(TextToUtf8(GbkText(control.caption)), utf8);
+  }
 }
 
 TEST(WindowLayoutTest, DefaultInputIsTheSampleTrackOnTheService) {

@@ -94,6 +94,25 @@ TEST(CharsetTest, CodePagesByNumber) {
   }
 }
 
+// Text in ASCII needs no table: it converts character for character in both
+// directions, the terminator as everywhere else.
+TEST(CharsetTest, AsciiConvertsAsItselfInTheCodePagesThatHoldIt) {
+  Bytes ascii;
+  std::u16string units;
+  for (int c = 1; c < 0x80; ++c) {
+    ascii += static_cast<char>(c);
+    units += static_cast<char16_t>(c);
+  }
+  for (int codePage : {936, 65001, 950, 949, 54936, 1250, 1251, 1252, 20127, 28591}) {
+    if (codePage == 54936 && RunningUnderWine()) continue;  // no table there, see Gb18030
+    SCOPED_TRACE(codePage);
+    EXPECT_EQ(CodePageToUtf16(ascii, codePage), Utf16Bytes(units));
+    EXPECT_EQ(Utf16ToCodePage(Utf16Bytes(units), codePage), ascii);
+    EXPECT_EQ(CodePageToUtf16(Bytes("a\0b", 3), codePage), B({0x61, 0, 0, 0}));
+  }
+  EXPECT_EQ(TextToUtf8(Text("www.kuwo.cn")), "www.kuwo.cn");
+}
+
 // Invalid input is handled as each platform's converter handles it: ICU on
 // Linux, the system's tables on Windows. Both columns were measured.
 TEST(CharsetTest, InvalidInputFollowsThePlatformsConverter) {
