@@ -45,6 +45,10 @@ class ProgramDriver {
   virtual bool PressKeysIn(const std::string& window, const std::string& keys) = 0;
   // Whether a window titled 信息： (a notice of the program's) is showing.
   virtual bool NoticeShowing() = 0;
+  // Waits up to 5 s for the output box to show text (UTF-8). Win32 controls
+  // answer another process's WM_GETTEXT; Qt's widgets have no such way in
+  // without an accessibility bus, so there it holds at once.
+  virtual bool OutputBoxShows(const std::string& text) = 0;
 };
 
 std::unique_ptr<ProgramDriver> MakeProgramDriver();

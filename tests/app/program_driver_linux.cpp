@@ -58,6 +58,7 @@ class LinuxProgramDriver : public ProgramDriver {
                 .value_or("")
                 .empty();
   }
+  bool OutputBoxShows(const std::string&) override { return true; }
 
  private:
   QProcessEnvironment Environment() const {

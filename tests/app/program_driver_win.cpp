@@ -9,8 +9,11 @@
 #include <optional>
 
 #include "program_driver.h"
+#include "app/window_layout.h"
 #include "running_under_wine.h"
+#include "text/win32_wide.h"
 #include "wait_until.h"
+#include "win32_remote_control.h"
 
 namespace velmora::test {
 namespace {
@@ -118,6 +121,10 @@ class WineProgramDriver : public ProgramDriver {
                 "xdotool search --onlyvisible --name '^\xE4\xBF\xA1\xE6\x81\xAF\xEF\xBC\x9A$'")
                 .value_or("")
                 .empty();
+  }
+  bool OutputBoxShows(const std::string& text) override {
+    std::wstring expected = Utf8ToWide(text);
+    return WaitUntil([&] { return ControlText(kOutput) == expected; }, 5000);
   }
 
  private:

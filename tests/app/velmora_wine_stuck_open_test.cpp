@@ -14,35 +14,13 @@
 #include "app/window_layout.h"
 #include "loopback_server.h"
 #include "program_driver.h"
+#include "win32_remote_control.h"
 #include "wait_until.h"
 
 namespace velmora::test {
 namespace {
 
 using VelmoraWineProcessTest = ProgramTest;
-
-// A control's text, read across processes; nothing when its window does not
-// answer within 5 s.
-std::optional<std::wstring> ControlText(int id) {
-  HWND window = FindWindowW(L"VelmoraMainWindow", L"Velmora");
-  wchar_t text[512] = {};
-  DWORD_PTR copied = 0;
-  if (!window ||
-      !SendMessageTimeoutW(GetDlgItem(window, id), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text),
-                           SMTO_ABORTIFHUNG, 5000, &copied))
-    return std::nullopt;
-  return text;
-}
-
-// Sets a control's text across processes; false when its window does not
-// answer within 5 s.
-bool SetControlText(int id, const wchar_t* text) {
-  HWND window = FindWindowW(L"VelmoraMainWindow", L"Velmora");
-  DWORD_PTR result = 0;
-  return window &&
-         SendMessageTimeoutW(GetDlgItem(window, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text),
-                             SMTO_ABORTIFHUNG, 5000, &result);
-}
 
 TEST_F(VelmoraWineProcessTest, StuckPlayerOpenLeavesTheWindowLiveAndEscapeEndsTheProgram) {
   HANDLE stalled = CreateEventW(nullptr, TRUE, FALSE, L"VelmoraTestMciOpenStalled");
