@@ -1,6 +1,7 @@
 #include <unicode/ucnv.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "text/charset.h"
@@ -44,11 +45,27 @@ Converter OpenConverter(int codePage) {
   return c;
 }
 
+// Code pages whose bytes below 0x80 are ASCII and nothing else: ASCII text
+// converts by widening or narrowing, without loading ICU (icu_on_demand.cpp)
+// for song IDs, addresses and file names.
+bool KeepsAscii(int codePage) {
+  constexpr int kAsciiPages[] = {936, 65001, 54936, 1250, 1251, 1252, 20127, 28591};
+  return std::find(std::begin(kAsciiPages), std::end(kAsciiPages), codePage) !=
+         std::end(kAsciiPages);
+}
+
+template <typename Units>
+bool IsAscii(const Units& units) {
+  return std::all_of(units.begin(), units.end(), [](auto unit) { return (unit & ~0x7F) == 0; });
+}
+
 }  // namespace
 
 Bytes CodePageToUtf16(const Bytes& data, int codePage) {
   std::string_view source(data.data(), std::min(data.size(), data.find('\0')));
   if (source.empty()) return {};
+  if (KeepsAscii(codePage) && IsAscii(source))
+    return Utf16Bytes(std::u16string(source.begin(), source.end()));
   Converter c = OpenConverter(codePage);
   if (!c) return {};
   UErrorCode err = U_ZERO_ERROR;
@@ -66,6 +83,7 @@ Bytes CodePageToUtf16(const Bytes& data, int codePage) {
 Bytes Utf16ToCodePage(const Bytes& data, int codePage) {
   std::u16string units = Utf16Units(data);
   if (units.empty()) return {};
+  if (KeepsAscii(codePage) && IsAscii(units)) return Bytes(units.begin(), units.end());
   Converter c = OpenConverter(codePage);
   if (!c) return {};
   UErrorCode err = U_ZERO_ERROR;

@@ -94,6 +94,25 @@ TEST(CharsetTest, CodePagesByNumber) {
   }
 }
 
+// ASCII converts alone as it does inside other text: on Linux alone it is
+// widened or narrowed without ICU, inside other text ICU converts it.
+TEST(CharsetTest, AsciiConvertsAloneAsInsideOtherText) {
+  Bytes ascii;
+  for (int c = 1; c < 0x80; ++c) ascii += static_cast<char>(c);
+  Bytes widened = Utf16Bytes(std::u16string(ascii.begin(), ascii.end()));
+  Bytes widenedUnits = widened.substr(0, 2 * ascii.size());
+  for (int codePage : {936, 65001, 54936, 1250, 1251, 1252, 20127, 28591}) {
+    if (codePage == 54936 && RunningUnderWine()) continue;  // no table in Wine
+    SCOPED_TRACE(codePage);
+    EXPECT_EQ(CodePageToUtf16(ascii, codePage), widened);
+    EXPECT_EQ(Utf16ToCodePage(widened, codePage), ascii);
+    EXPECT_EQ(CodePageToUtf16(ascii + "\xA4", codePage).substr(0, widenedUnits.size()),
+              widenedUnits);
+    EXPECT_EQ(Utf16ToCodePage(widenedUnits + B({0x2D, 0x4E}), codePage).substr(0, ascii.size()),
+              ascii);
+  }
+}
+
 // Invalid input is handled as each platform's converter handles it: ICU on
 // Linux, the system's tables on Windows. Both columns were measured.
 TEST(CharsetTest, InvalidInputFollowsThePlatformsConverter) {
