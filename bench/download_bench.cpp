@@ -4,8 +4,8 @@
 // 1 MiB download: a flat figure holds no body in memory. Peaks are read by
 // GNU time (maximum resident set size).
 // Given a Wine loader and velmora-cli.exe's test build, the Windows program
-// downloads the same two files under Wine as well (Wine's own process is the
-// program's, so its peak is the program's plus Wine's share).
+// downloads the same two files under Wine as well, once each (Wine's own
+// process is the program's, so its peak is the program's plus Wine's share).
 // Usage: download_bench [scratch-dir [wine-loader velmora_cli_loopback.exe]]
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "loopback_server.h"
@@ -105,14 +104,6 @@ std::vector<std::string> CliCommand(const std::vector<std::string>& wine, const 
   return {wine[0], wine[1], "download", id, "-o", windowsDir};
 }
 
-// Peak KiB of the 1 GiB and the 1 MiB download; -1 for a run that failed.
-std::pair<long, long> CliPeaks(const std::vector<std::string>& wine, const fs::path& scratch) {
-  return {Download(CliCommand(wine, "large", scratch), scratch, scratch / "large.mp3", kLargeBytes)
-              .peakKib,
-          Download(CliCommand(wine, "small", scratch), scratch, scratch / "small.mp3", kSmallBytes)
-              .peakKib};
-}
-
 // Medians of both programs' runs on the large file, alternating which goes
 // first, so that a change in the machine's load falls on both.
 struct Comparison {
@@ -170,12 +161,19 @@ int main(int argc, char** argv) {
   long small = Download(CliCommand({}, "small", scratch), scratch, scratch / "small.mp3",
                         kSmallBytes)
                    .peakKib;
-  std::vector<std::string> wine;
-  if (argc > 3) wine = {argv[2], argv[3]};
-  auto [wineLarge, wineSmall] =
-      wine.empty() ? std::pair<long, long>(1, 1) : CliPeaks(wine, scratch);
+  bool underWine = argc > 3;
+  RunFigures wineLarge{1, 1};
+  long wineSmall = 1;
+  if (underWine) {
+    std::vector<std::string> wine{argv[2], argv[3]};
+    wineLarge = Download(CliCommand(wine, "large", scratch), scratch, scratch / "large.mp3",
+                         kLargeBytes);
+    wineSmall = Download(CliCommand(wine, "small", scratch), scratch, scratch / "small.mp3",
+                         kSmallBytes)
+                    .peakKib;
+  }
   fs::remove_all(scratch);
-  if (!comparison.ok || small <= 0 || wineLarge <= 0 || wineSmall <= 0) {
+  if (!comparison.ok || small <= 0 || wineLarge.peakKib <= 0 || wineSmall <= 0) {
     std::fprintf(stderr, "download_bench: a run failed\n");
     return 1;
   }
@@ -189,9 +187,15 @@ int main(int argc, char** argv) {
               cli.seconds, curl.seconds, cli.seconds / curl.seconds);
   std::printf("velmora-cli, 1 GiB against 1 MiB: %ld KiB / %ld KiB: ratio %.2f\n", cli.peakKib,
               small, static_cast<double>(cli.peakKib) / static_cast<double>(small));
-  if (!wine.empty())
+  if (underWine) {
+    std::printf("velmora-cli.exe under Wine, one run on 1 GiB: peak %ld KiB, against curl -o: "
+                "ratio %.2f; wall time %.2f s, against curl -o: ratio %.2f\n",
+                wineLarge.peakKib,
+                static_cast<double>(wineLarge.peakKib) / static_cast<double>(curl.peakKib),
+                wineLarge.seconds, wineLarge.seconds / curl.seconds);
     std::printf("velmora-cli.exe under Wine, 1 GiB against 1 MiB: %ld KiB / %ld KiB: ratio %.2f\n",
-                wineLarge, wineSmall,
-                static_cast<double>(wineLarge) / static_cast<double>(wineSmall));
+                wineLarge.peakKib, wineSmall,
+                static_cast<double>(wineLarge.peakKib) / static_cast<double>(wineSmall));
+  }
   return 0;
 }
