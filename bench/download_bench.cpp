@@ -112,19 +112,17 @@ struct Comparison {
 };
 
 Comparison CompareWithCurl(const fs::path& scratch) {
-  std::vector<std::string> curl{
-      "curl", "-s", "-o", (scratch / "curl.mp3").string(),
-      "http://127.0.0.1:" + std::to_string(kServicePort) + "/large.mp3"};
+  std::vector<std::string> curl{"curl", "-s", "-o", (scratch / "curl.mp3").string(),
+                                "http://127.0.0.1:" + std::to_string(kServicePort) + "/large.mp3"};
   std::vector<long> cliPeaks, curlPeaks;
   std::vector<double> cliSeconds, curlSeconds;
   Comparison result;
   for (int round = 0; round < kRounds; ++round) {
     for (int turn = 0; turn < 2; ++turn) {
       bool cliTurn = (round + turn) % 2 == 0;
-      RunFigures run =
-          cliTurn ? Download(CliCommand({}, "large", scratch), scratch, scratch / "large.mp3",
-                             kLargeBytes)
-                  : Download(curl, scratch, scratch / "curl.mp3", kLargeBytes);
+      RunFigures run = cliTurn ? Download(CliCommand({}, "large", scratch), scratch,
+                                          scratch / "large.mp3", kLargeBytes)
+                               : Download(curl, scratch, scratch / "curl.mp3", kLargeBytes);
       result.ok = result.ok && run.peakKib > 0;
       (cliTurn ? cliPeaks : curlPeaks).push_back(run.peakKib);
       (cliTurn ? cliSeconds : curlSeconds).push_back(run.seconds);
@@ -158,19 +156,19 @@ int main(int argc, char** argv) {
       kServicePort);
 
   Comparison comparison = CompareWithCurl(scratch);
-  long small = Download(CliCommand({}, "small", scratch), scratch, scratch / "small.mp3",
-                        kSmallBytes)
-                   .peakKib;
+  long small =
+      Download(CliCommand({}, "small", scratch), scratch, scratch / "small.mp3", kSmallBytes)
+          .peakKib;
   bool underWine = argc > 3;
   RunFigures wineLarge{1, 1};
   long wineSmall = 1;
   if (underWine) {
     std::vector<std::string> wine{argv[2], argv[3]};
-    wineLarge = Download(CliCommand(wine, "large", scratch), scratch, scratch / "large.mp3",
-                         kLargeBytes);
-    wineSmall = Download(CliCommand(wine, "small", scratch), scratch, scratch / "small.mp3",
-                         kSmallBytes)
-                    .peakKib;
+    wineLarge =
+        Download(CliCommand(wine, "large", scratch), scratch, scratch / "large.mp3", kLargeBytes);
+    wineSmall =
+        Download(CliCommand(wine, "small", scratch), scratch, scratch / "small.mp3", kSmallBytes)
+            .peakKib;
   }
   fs::remove_all(scratch);
   if (!comparison.ok || small <= 0 || wineLarge.peakKib <= 0 || wineSmall <= 0) {
@@ -188,11 +186,12 @@ int main(int argc, char** argv) {
   std::printf("velmora-cli, 1 GiB against 1 MiB: %ld KiB / %ld KiB: ratio %.2f\n", cli.peakKib,
               small, static_cast<double>(cli.peakKib) / static_cast<double>(small));
   if (underWine) {
-    std::printf("velmora-cli.exe under Wine, one run on 1 GiB: peak %ld KiB, against curl -o: "
-                "ratio %.2f; wall time %.2f s, against curl -o: ratio %.2f\n",
-                wineLarge.peakKib,
-                static_cast<double>(wineLarge.peakKib) / static_cast<double>(curl.peakKib),
-                wineLarge.seconds, wineLarge.seconds / curl.seconds);
+    std::printf(
+        "velmora-cli.exe under Wine, one run on 1 GiB: peak %ld KiB, against curl -o: "
+        "ratio %.2f; wall time %.2f s, against curl -o: ratio %.2f\n",
+        wineLarge.peakKib,
+        static_cast<double>(wineLarge.peakKib) / static_cast<double>(curl.peakKib),
+        wineLarge.seconds, wineLarge.seconds / curl.seconds);
     std::printf("velmora-cli.exe under Wine, 1 GiB against 1 MiB: %ld KiB / %ld KiB: ratio %.2f\n",
                 wineLarge.peakKib, wineSmall,
                 static_cast<double>(wineLarge.peakKib) / static_cast<double>(wineSmall));

@@ -147,8 +147,8 @@ Text RegexObject::ReplaceMatches(const Text& replacement) const {
   // The first call measures the result; each call starts from the subject's
   // beginning.
   UErrorCode status = U_ZERO_ERROR;
-  int32_t length = replace(matcher.get(), with.data(), static_cast<int32_t>(with.size()), nullptr,
-                           0, &status);
+  int32_t length =
+      replace(matcher.get(), with.data(), static_cast<int32_t>(with.size()), nullptr, 0, &status);
   if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return Text();
   std::u16string result(static_cast<std::size_t>(length), u'\0');
   status = U_ZERO_ERROR;

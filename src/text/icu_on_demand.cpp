@@ -82,9 +82,7 @@ bool Usable(Function entryPoint, UErrorCode* status) {
 extern "C" {
 
 UConverter* ucnv_open(const char* name, UErrorCode* status) {
-  return Usable(Icu().converterOpen, status)
-             ? Icu().converterOpen(name, status)
-             : nullptr;
+  return Usable(Icu().converterOpen, status) ? Icu().converterOpen(name, status) : nullptr;
 }
 
 void ucnv_close(UConverter* converter) {
@@ -93,8 +91,7 @@ void ucnv_close(UConverter* converter) {
 
 void ucnv_setSubstChars(UConverter* converter, const char* chars, int8_t length,
                         UErrorCode* status) {
-  if (Usable(Icu().setSubstChars, status))
-    Icu().setSubstChars(converter, chars, length, status);
+  if (Usable(Icu().setSubstChars, status)) Icu().setSubstChars(converter, chars, length, status);
 }
 
 int32_t ucnv_toUChars(UConverter* converter, UChar* target, int32_t capacity, const char* source,
@@ -104,8 +101,8 @@ int32_t ucnv_toUChars(UConverter* converter, UChar* target, int32_t capacity, co
              : 0;
 }
 
-int32_t ucnv_fromUChars(UConverter* converter, char* target, int32_t capacity,
-                        const UChar* source, int32_t length, UErrorCode* status) {
+int32_t ucnv_fromUChars(UConverter* converter, char* target, int32_t capacity, const UChar* source,
+                        int32_t length, UErrorCode* status) {
   return Usable(Icu().fromUChars, status)
              ? Icu().fromUChars(converter, target, capacity, source, length, status)
              : 0;
@@ -113,8 +110,8 @@ int32_t ucnv_fromUChars(UConverter* converter, char* target, int32_t capacity,
 
 void ucnv_convertEx(UConverter* to, UConverter* from, char** target, const char* targetLimit,
                     const char** source, const char* sourceLimit, UChar* pivotStart,
-                    UChar** pivotSource, UChar** pivotTarget, const UChar* pivotLimit,
-                    UBool reset, UBool flush, UErrorCode* status) {
+                    UChar** pivotSource, UChar** pivotTarget, const UChar* pivotLimit, UBool reset,
+                    UBool flush, UErrorCode* status) {
   if (Usable(Icu().convertEx, status))
     Icu().convertEx(to, from, target, targetLimit, source, sourceLimit, pivotStart, pivotSource,
                     pivotTarget, pivotLimit, reset, flush, status);
@@ -122,15 +119,12 @@ void ucnv_convertEx(UConverter* to, UConverter* from, char** target, const char*
 
 URegularExpression* uregex_open(const UChar* pattern, int32_t length, uint32_t flags,
                                 UParseError* error, UErrorCode* status) {
-  return Usable(Icu().regexOpen, status)
-             ? Icu().regexOpen(pattern, length, flags, error, status)
-             : nullptr;
+  return Usable(Icu().regexOpen, status) ? Icu().regexOpen(pattern, length, flags, error, status)
+                                         : nullptr;
 }
 
 URegularExpression* uregex_clone(const URegularExpression* regex, UErrorCode* status) {
-  return Usable(Icu().regexClone, status)
-             ? Icu().regexClone(regex, status)
-             : nullptr;
+  return Usable(Icu().regexClone, status) ? Icu().regexClone(regex, status) : nullptr;
 }
 
 void uregex_close(URegularExpression* regex) {
@@ -139,30 +133,23 @@ void uregex_close(URegularExpression* regex) {
 
 void uregex_setText(URegularExpression* regex, const UChar* text, int32_t length,
                     UErrorCode* status) {
-  if (Usable(Icu().setText, status))
-    Icu().setText(regex, text, length, status);
+  if (Usable(Icu().setText, status)) Icu().setText(regex, text, length, status);
 }
 
 UBool uregex_findNext(URegularExpression* regex, UErrorCode* status) {
-  return Usable(Icu().findNext, status) &&
-         Icu().findNext(regex, status);
+  return Usable(Icu().findNext, status) && Icu().findNext(regex, status);
 }
 
 int32_t uregex_start(URegularExpression* regex, int32_t group, UErrorCode* status) {
-  return Usable(Icu().start, status)
-             ? Icu().start(regex, group, status)
-             : -1;
+  return Usable(Icu().start, status) ? Icu().start(regex, group, status) : -1;
 }
 
 int32_t uregex_end(URegularExpression* regex, int32_t group, UErrorCode* status) {
-  return Usable(Icu().end, status) ? Icu().end(regex, group, status)
-                                                                  : -1;
+  return Usable(Icu().end, status) ? Icu().end(regex, group, status) : -1;
 }
 
 int32_t uregex_groupCount(URegularExpression* regex, UErrorCode* status) {
-  return Usable(Icu().groupCount, status)
-             ? Icu().groupCount(regex, status)
-             : 0;
+  return Usable(Icu().groupCount, status) ? Icu().groupCount(regex, status) : 0;
 }
 
 int32_t uregex_replaceAll(URegularExpression* regex, const UChar* replacement, int32_t length,
