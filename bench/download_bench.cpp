@@ -1,20 +1,22 @@
-// Peak memory of velmora-cli downloading a 1 GiB file from a loopback
-// server, against `curl -o` fetching the same file in the same run, and
-// against velmora-cli downloading 1 MiB: a flat figure holds no body in
-// memory. Both peaks are read by GNU time (maximum resident set size).
+// Peak memory and wall time of velmora-cli downloading a 1 GiB file from a
+// loopback server, against `curl -o` fetching the same file in the same run
+// (medians of alternating runs), and velmora-cli's peak against its own
+// 1 MiB download: a flat figure holds no body in memory. Peaks are read by
+// GNU time (maximum resident set size).
 // Given a Wine loader and velmora-cli.exe's test build, the Windows program
-// downloads the same two files under Wine as well (Wine's own process is the
-// program's, so its peak is the program's plus Wine's share).
+// downloads the same two files under Wine as well, once each (Wine's own
+// process is the program's, so its peak is the program's plus Wine's share).
 // Usage: download_bench [scratch-dir [wine-loader velmora_cli_loopback.exe]]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "loopback_server.h"
@@ -31,6 +33,7 @@ using velmora::test::LoopbackServer;
 constexpr int kServicePort = 39527;  // the service of the loopback build
 constexpr long long kLargeBytes = 1LL << 30;
 constexpr long long kSmallBytes = 1LL << 20;
+constexpr int kRounds = 5;  // alternating runs of each program on the large file
 
 // Streams size bytes of a fixed pattern, a block at a time.
 void SendFile(Connection& c, long long size) {
@@ -44,8 +47,13 @@ void SendFile(Connection& c, long long size) {
       return;
 }
 
-// Runs argv under GNU time: its peak resident set in KiB, or -1.
-long PeakKib(const std::vector<std::string>& command, const fs::path& scratch) {
+struct RunFigures {
+  long peakKib = -1;  // -1: the run failed
+  double seconds = 0;
+};
+
+// Runs argv under GNU time: its peak resident set and its wall time.
+RunFigures Run(const std::vector<std::string>& command, const fs::path& scratch) {
   fs::path report = scratch / "time.txt";
   std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", report.string()};
   args.insert(args.end(), command.begin(), command.end());
@@ -55,15 +63,34 @@ long PeakKib(const std::vector<std::string>& command, const fs::path& scratch) {
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&quiet);
-  if (spawned != 0) return -1;
+  if (spawned != 0) return {};
   int status = 0;
   waitpid(pid, &status, 0);
-  long kib = -1;
-  std::ifstream(report) >> kib;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kib : -1;
+  RunFigures figures;
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::ifstream(report) >> figures.peakKib;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) figures.peakKib = -1;
+  return figures;
+}
+
+// Runs command, which writes file, and checks the file's size; removes it.
+RunFigures Download(const std::vector<std::string>& command, const fs::path& scratch,
+                    const fs::path& file, long long size) {
+  RunFigures figures = Run(command, scratch);
+  std::error_code error;
+  if (fs::file_size(file, error) != static_cast<std::uintmax_t>(size)) figures.peakKib = -1;
+  fs::remove(file, error);
+  return figures;
+}
+
+template <typename Value>
+Value Median(std::vector<Value> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 // The command that downloads song id into dir: the Linux program, or the
@@ -77,16 +104,33 @@ std::vector<std::string> CliCommand(const std::vector<std::string>& wine, const 
   return {wine[0], wine[1], "download", id, "-o", windowsDir};
 }
 
-// Peak KiB of the 1 GiB and the 1 MiB download; -1 for a run that failed.
-std::pair<long, long> CliPeaks(const std::vector<std::string>& wine, const fs::path& scratch) {
-  long large = PeakKib(CliCommand(wine, "large", scratch), scratch);
-  std::error_code error;
-  if (fs::file_size(scratch / "large.mp3", error) != static_cast<std::uintmax_t>(kLargeBytes))
-    large = -1;
-  fs::remove(scratch / "large.mp3");
-  long small = PeakKib(CliCommand(wine, "small", scratch), scratch);
-  fs::remove(scratch / "small.mp3");
-  return {large, small};
+// Medians of both programs' runs on the large file, alternating which goes
+// first, so that a change in the machine's load falls on both.
+struct Comparison {
+  RunFigures cli, curl;
+  bool ok = true;
+};
+
+Comparison CompareWithCurl(const fs::path& scratch) {
+  std::vector<std::string> curl{"curl", "-s", "-o", (scratch / "curl.mp3").string(),
+                                "http://127.0.0.1:" + std::to_string(kServicePort) + "/large.mp3"};
+  std::vector<long> cliPeaks, curlPeaks;
+  std::vector<double> cliSeconds, curlSeconds;
+  Comparison result;
+  for (int round = 0; round < kRounds; ++round) {
+    for (int turn = 0; turn < 2; ++turn) {
+      bool cliTurn = (round + turn) % 2 == 0;
+      RunFigures run = cliTurn ? Download(CliCommand({}, "large", scratch), scratch,
+                                          scratch / "large.mp3", kLargeBytes)
+                               : Download(curl, scratch, scratch / "curl.mp3", kLargeBytes);
+      result.ok = result.ok && run.peakKib > 0;
+      (cliTurn ? cliPeaks : curlPeaks).push_back(run.peakKib);
+      (cliTurn ? cliSeconds : curlSeconds).push_back(run.seconds);
+    }
+  }
+  result.cli = {Median(cliPeaks), Median(cliSeconds)};
+  result.curl = {Median(curlPeaks), Median(curlSeconds)};
+  return result;
 }
 
 }  // namespace
@@ -111,26 +155,46 @@ int main(int argc, char** argv) {
       },
       kServicePort);
 
-  std::string url = "http://127.0.0.1:" + std::to_string(kServicePort) + "/large.mp3";
-  long curl = PeakKib({"curl", "-s", "-o", (scratch / "curl.mp3").string(), url}, scratch);
-  fs::remove(scratch / "curl.mp3");
-  auto [large, small] = CliPeaks({}, scratch);
-  std::vector<std::string> wine;
-  if (argc > 3) wine = {argv[2], argv[3]};
-  auto [wineLarge, wineSmall] =
-      wine.empty() ? std::pair<long, long>(1, 1) : CliPeaks(wine, scratch);
+  Comparison comparison = CompareWithCurl(scratch);
+  long small =
+      Download(CliCommand({}, "small", scratch), scratch, scratch / "small.mp3", kSmallBytes)
+          .peakKib;
+  bool underWine = argc > 3;
+  RunFigures wineLarge{1, 1};
+  long wineSmall = 1;
+  if (underWine) {
+    std::vector<std::string> wine{argv[2], argv[3]};
+    wineLarge =
+        Download(CliCommand(wine, "large", scratch), scratch, scratch / "large.mp3", kLargeBytes);
+    wineSmall =
+        Download(CliCommand(wine, "small", scratch), scratch, scratch / "small.mp3", kSmallBytes)
+            .peakKib;
+  }
   fs::remove_all(scratch);
-  if (curl <= 0 || large <= 0 || small <= 0 || wineLarge <= 0 || wineSmall <= 0) {
+  if (!comparison.ok || small <= 0 || wineLarge.peakKib <= 0 || wineSmall <= 0) {
     std::fprintf(stderr, "download_bench: a run failed\n");
     return 1;
   }
+  const RunFigures& cli = comparison.cli;
+  const RunFigures& curl = comparison.curl;
+  std::printf("medians of %d alternating runs of each on 1 GiB:\n", kRounds);
   std::printf("peak memory, 1 GiB download: velmora-cli %ld KiB, curl -o %ld KiB: ratio %.2f\n",
-              large, curl, static_cast<double>(large) / static_cast<double>(curl));
-  std::printf("velmora-cli, 1 GiB against 1 MiB: %ld KiB / %ld KiB: ratio %.2f\n", large, small,
-              static_cast<double>(large) / static_cast<double>(small));
-  if (!wine.empty())
+              cli.peakKib, curl.peakKib,
+              static_cast<double>(cli.peakKib) / static_cast<double>(curl.peakKib));
+  std::printf("wall time, 1 GiB download: velmora-cli %.2f s, curl -o %.2f s: ratio %.2f\n",
+              cli.seconds, curl.seconds, cli.seconds / curl.seconds);
+  std::printf("velmora-cli, 1 GiB against 1 MiB: %ld KiB / %ld KiB: ratio %.2f\n", cli.peakKib,
+              small, static_cast<double>(cli.peakKib) / static_cast<double>(small));
+  if (underWine) {
+    std::printf(
+        "velmora-cli.exe under Wine, one run on 1 GiB: peak %ld KiB, against curl -o: "
+        "ratio %.2f; wall time %.2f s, against curl -o: ratio %.2f\n",
+        wineLarge.peakKib,
+        static_cast<double>(wineLarge.peakKib) / static_cast<double>(curl.peakKib),
+        wineLarge.seconds, wineLarge.seconds / curl.seconds);
     std::printf("velmora-cli.exe under Wine, 1 GiB against 1 MiB: %ld KiB / %ld KiB: ratio %.2f\n",
-                wineLarge, wineSmall,
-                static_cast<double>(wineLarge) / static_cast<double>(wineSmall));
+                wineLarge.peakKib, wineSmall,
+                static_cast<double>(wineLarge.peakKib) / static_cast<double>(wineSmall));
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Peak memory of velmora-cli downloading 1 GiB from loopback, against curl -o
-# and against its own 1 MiB download; prints the figures and the ratios.
+# Peak memory and wall time of velmora-cli downloading 1 GiB from loopback,
+# against curl -o (medians of alternating runs), and its peak against its own
+# 1 MiB download; prints the figures and the ratios.
 # Usage: bench/download_bench.sh [build-dir] [scratch-dir]
 set -euo pipefail
 build=${1:-build}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# download_bench.sh's figures, plus velmora-cli.exe's peak memory on the same
-# 1 GiB and 1 MiB downloads under Wine (x86_64). Wine runs in a prefix of its
-# own under the scratch folder unless WINEPREFIX names one.
+# download_bench.sh's figures, plus velmora-cli.exe's peak memory and wall
+# time on the same 1 GiB and 1 MiB downloads under Wine (x86_64). Wine runs
+# in a prefix of its own under the scratch folder unless WINEPREFIX names one.
 # Usage: bench/download_bench_wine.sh [build-dir] [windows-build-dir] [scratch-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -19,6 +19,8 @@ namespace {
 constexpr long kConnectTimeoutSeconds = 30;
 constexpr long kStallSeconds = 30;  // no byte for this long ends the transfer
 constexpr long kMaxRedirects = 10;
+// As curl -o reads: a sixth of the receive calls of libcurl's 16 KiB default.
+constexpr long kReceiveBufferBytes = 100 * 1024;
 
 class FileDescriptor {
  public:
@@ -64,7 +66,9 @@ void Begin(Transfer& t) {
   curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
   t.decided = true;
   t.decision = DecideResume(static_cast<int>(StatusOf(t.curl)), t.contentRange, length, t.kept);
-  if (t.decision.action != ResumeDecision::Action::kRestart) return;
+  if (t.decision.action != ResumeDecision::Action::kRestart || t.kept == 0) return;
+  // Only a file that holds bytes is truncated: on ext4, truncating makes
+  // closing the file write all of it out first, 0.8 s for 1 GiB.
   t.kept = 0;
   if (ftruncate(t.fd, 0) != 0) {
     t.decision.action = ResumeDecision::Action::kRefuse;
@@ -145,7 +149,8 @@ DownloadOutcome DownloadToFile(const std::string& address, const std::filesystem
       .Set(CURLOPT_WRITEDATA, &t)
       .Set(CURLOPT_XFERINFOFUNCTION, OnProgress)
       .Set(CURLOPT_XFERINFODATA, &t)
-      .Set(CURLOPT_NOPROGRESS, 0L);
+      .Set(CURLOPT_NOPROGRESS, 0L)
+      .Set(CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   if (t.kept > 0) curl.Set(CURLOPT_RANGE, range.c_str());
   if (!curl) {
     outcome.failure = "libcurl cannot be used";

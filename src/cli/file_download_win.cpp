@@ -170,7 +170,9 @@ std::string Transfer(const std::string& address, HANDLE file, std::int64_t& kept
   using Action = ResumeDecision::Action;
   if (decision.action == Action::kRefuse) return decision.failure;
   if (decision.action == Action::kAlreadyComplete) return {};  // the refusal's page is not read
-  if (decision.action == Action::kRestart) {
+  // Only a file that holds bytes is emptied, as on Linux, where truncating
+  // an empty file still costs a write-out of all of it at close.
+  if (decision.action == Action::kRestart && kept > 0) {
     kept = 0;
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file))

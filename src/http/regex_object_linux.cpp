@@ -1,12 +1,12 @@
-#include <unicode/regex.h>
-#include <unicode/unistr.h>
+#include <unicode/uregex.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "text/icu_text.h"
 #include "http/regex_object.h"
+#include "text/charset.h"
 #include "text/search.h"
 #include "text/text_ops.h"
 
@@ -24,35 +24,45 @@ struct Match {
   std::vector<Span> groups;
 };
 
-// A matcher together with the compiled pattern it runs, which must outlive it.
-struct Matcher {
-  std::shared_ptr<const icu::RegexPattern> pattern;
-  std::unique_ptr<icu::RegexMatcher> matcher;
-  explicit operator bool() const { return matcher != nullptr; }
-  icu::RegexMatcher* operator->() const { return matcher.get(); }
+struct RegexCloser {
+  void operator()(URegularExpression* regex) const { uregex_close(regex); }
 };
+// A compiled pattern, or a matcher that shares one with its clones.
+using Regex = std::unique_ptr<URegularExpression, RegexCloser>;
 
 // Compiling a case-insensitive pattern closes its character classes over
 // case, which takes milliseconds; the charset step runs the same pattern on
-// every answer, so each thread keeps the last pattern it compiled.
-Matcher Compile(const Text& pattern, uint32_t flags) {
+// every answer, so each thread keeps the last pattern it compiled and hands
+// out clones of it, which share the compiled form.
+Regex Compile(const Text& pattern, uint32_t flags) {
   struct Compiled {
     Text source;
     uint32_t flags = 0;
-    std::shared_ptr<const icu::RegexPattern> pattern;
+    Regex regex;
   };
   thread_local Compiled last;
-  if (!last.pattern || last.source != pattern || last.flags != flags) {
+  if (!last.regex || last.source != pattern || last.flags != flags) {
+    std::u16string units = TextToUtf16Units(pattern);
     UErrorCode status = U_ZERO_ERROR;
-    std::shared_ptr<const icu::RegexPattern> compiled(
-        icu::RegexPattern::compile(TextToUnicode(pattern), flags, status));
-    if (U_FAILURE(status) || !compiled) return {};
+    Regex compiled(
+        uregex_open(units.data(), static_cast<int32_t>(units.size()), flags, nullptr, &status));
+    if (U_FAILURE(status) || !compiled) return nullptr;
     last = {pattern, flags, std::move(compiled)};
   }
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexMatcher> matcher(last.pattern->matcher(status));
-  if (U_FAILURE(status)) return {};
-  return {last.pattern, std::move(matcher)};
+  Regex matcher(uregex_clone(last.regex.get(), &status));
+  if (U_FAILURE(status)) return nullptr;
+  return matcher;
+}
+
+// A matcher of the pattern over subject, which must outlive it.
+Regex MatcherOver(const Text& pattern, uint32_t flags, const std::u16string& subject) {
+  Regex matcher = Compile(pattern, flags);
+  if (!matcher) return nullptr;
+  UErrorCode status = U_ZERO_ERROR;
+  uregex_setText(matcher.get(), subject.data(), static_cast<int32_t>(subject.size()), &status);
+  if (U_FAILURE(status)) return nullptr;
+  return matcher;
 }
 
 }  // namespace
@@ -62,7 +72,7 @@ struct RegexObject::State {
   uint32_t flags = 0;
   bool global = true;
   bool ran = false;  // the last search compiled and ran
-  icu::UnicodeString subject;
+  std::u16string subject;
   Text subjectText;  // subject back in code page 936, where positions are placed
   std::vector<Match> matches;
 
@@ -77,7 +87,9 @@ struct RegexObject::State {
   // before the match and finds it at its own place.
   Text SpanText(const Span& span, int32_t firstIndex, int* position) const {
     Text text;
-    if (span.start >= 0) text = UnicodeToText(subject.tempSubStringBetween(span.start, span.end));
+    if (span.start >= 0)
+      text = Utf16UnitsToText(std::u16string_view(subject).substr(
+          static_cast<std::size_t>(span.start), static_cast<std::size_t>(span.end - span.start)));
     if (position) {
       int found = FindText(subjectText, text, firstIndex);
       *position = found == -1 ? -2 : found - 1;
@@ -103,20 +115,20 @@ bool RegexObject::Search(const Text& pattern, const Text& subject, bool caseSens
   s.flags = (caseSensitive ? 0 : UREGEX_CASE_INSENSITIVE) | (multiline ? UREGEX_MULTILINE : 0);
   s.global = global;
   s.pattern = expandQuoteToken ? ReplaceAll(pattern, QuoteToken(), Text("\"")) : pattern;
-  s.subject = TextToUnicode(subject);
-  s.subjectText = UnicodeToText(s.subject);
+  s.subject = TextToUtf16Units(subject);
+  s.subjectText = Utf16UnitsToText(s.subject);
   s.matches.clear();
 
-  Matcher matcher = Compile(s.pattern, s.flags);
-  s.ran = static_cast<bool>(matcher);
+  Regex matcher = MatcherOver(s.pattern, s.flags, s.subject);
+  s.ran = matcher != nullptr;
   if (!s.ran) return false;
-  matcher->reset(s.subject);
   UErrorCode status = U_ZERO_ERROR;
-  while (matcher->find(status) && U_SUCCESS(status)) {
+  while (uregex_findNext(matcher.get(), &status) && U_SUCCESS(status)) {
     Match match;
-    match.whole = {matcher->start(status), matcher->end(status)};
-    for (int32_t group = 1; group <= matcher->groupCount(); ++group)
-      match.groups.push_back({matcher->start(group, status), matcher->end(group, status)});
+    match.whole = {uregex_start(matcher.get(), 0, &status), uregex_end(matcher.get(), 0, &status)};
+    for (int32_t group = 1; group <= uregex_groupCount(matcher.get(), &status); ++group)
+      match.groups.push_back(
+          {uregex_start(matcher.get(), group, &status), uregex_end(matcher.get(), group, &status)});
     s.matches.push_back(std::move(match));
     if (!s.global) break;
   }
@@ -128,14 +140,21 @@ Text RegexObject::GetPattern() const { return state_->pattern; }
 Text RegexObject::ReplaceMatches(const Text& replacement) const {
   const State& s = *state_;
   if (!s.ran) return Text();
-  Matcher matcher = Compile(s.pattern, s.flags);
+  Regex matcher = MatcherOver(s.pattern, s.flags, s.subject);
   if (!matcher) return Text();
-  matcher->reset(s.subject);
+  std::u16string with = TextToUtf16Units(replacement);
+  auto replace = s.global ? uregex_replaceAll : uregex_replaceFirst;
+  // The first call measures the result; each call starts from the subject's
+  // beginning.
   UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString with = TextToUnicode(replacement);
-  icu::UnicodeString result =
-      s.global ? matcher->replaceAll(with, status) : matcher->replaceFirst(with, status);
-  return U_SUCCESS(status) ? UnicodeToText(result) : Text();
+  int32_t length =
+      replace(matcher.get(), with.data(), static_cast<int32_t>(with.size()), nullptr, 0, &status);
+  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return Text();
+  std::u16string result(static_cast<std::size_t>(length), u'\0');
+  status = U_ZERO_ERROR;
+  replace(matcher.get(), with.data(), static_cast<int32_t>(with.size()), result.data(), length,
+          &status);
+  return U_SUCCESS(status) ? Utf16UnitsToText(result) : Text();
 }
 
 int RegexObject::MatchCount() const { return static_cast<int>(state_->matches.size()); }

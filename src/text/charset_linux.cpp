@@ -42,8 +42,9 @@ const char* ConverterName(int codePage) {
   return entry ? entry->name : nullptr;
 }
 
-// ASCII converts unit for unit without a converter: ICU's tables and alias
-// lists load only when a text needs them, which the window's start does not.
+// ASCII converts unit for unit without a converter: ICU (icu_on_demand.cpp),
+// its tables and alias lists load only when a text needs them, which the
+// window's start, song IDs, addresses and file names do not.
 bool AsciiAsIs(int codePage) {
   const CodePageName* entry = Find(codePage);
   return entry && entry->asciiAsIs;

@@ -1,8 +1,8 @@
 #include "text/search.h"
 
 #include <algorithm>
+#include <string_view>
 
-#include "text/charset.h"
 #include "text/text_ops.h"
 
 namespace velmora {
@@ -18,7 +18,9 @@ bool MatchesAt(std::string_view t, std::size_t i, std::string_view needle, bool 
 }  // namespace
 
 const Text& QuoteToken() {
-  static const Text token = GbkText(u8"#引号");
+  // GbkText(u8"#引号") spelled in its bytes: converting it would load ICU
+  // (Linux) for every TextBetween, an ASCII one too.
+  static const Text token(std::string_view("#\xD2\xFD\xBA\xC5"));
   return token;
 }
 

@@ -95,7 +95,9 @@ TEST(CharsetTest, CodePagesByNumber) {
 }
 
 // Text in ASCII needs no table: it converts character for character in both
-// directions, the terminator as everywhere else.
+// directions, the terminator as everywhere else, and alone as it does inside
+// other text (on Linux alone it is widened or narrowed without ICU, inside
+// other text ICU converts it).
 TEST(CharsetTest, AsciiConvertsAsItselfInTheCodePagesThatHoldIt) {
   Bytes ascii;
   std::u16string units;
@@ -103,12 +105,18 @@ TEST(CharsetTest, AsciiConvertsAsItselfInTheCodePagesThatHoldIt) {
     ascii += static_cast<char>(c);
     units += static_cast<char16_t>(c);
   }
+  Bytes widened = Utf16Bytes(units);
+  Bytes widenedUnits = widened.substr(0, 2 * ascii.size());
   for (int codePage : {936, 65001, 950, 949, 54936, 1250, 1251, 1252, 20127, 28591}) {
     if (codePage == 54936 && RunningUnderWine()) continue;  // no table there, see Gb18030
     SCOPED_TRACE(codePage);
-    EXPECT_EQ(CodePageToUtf16(ascii, codePage), Utf16Bytes(units));
-    EXPECT_EQ(Utf16ToCodePage(Utf16Bytes(units), codePage), ascii);
+    EXPECT_EQ(CodePageToUtf16(ascii, codePage), widened);
+    EXPECT_EQ(Utf16ToCodePage(widened, codePage), ascii);
     EXPECT_EQ(CodePageToUtf16(Bytes("a\0b", 3), codePage), B({0x61, 0, 0, 0}));
+    EXPECT_EQ(CodePageToUtf16(ascii + "\xA4", codePage).substr(0, widenedUnits.size()),
+              widenedUnits);
+    EXPECT_EQ(Utf16ToCodePage(widenedUnits + B({0x2D, 0x4E}), codePage).substr(0, ascii.size()),
+              ascii);
   }
   EXPECT_EQ(TextToUtf8(Text("www.kuwo.cn")), "www.kuwo.cn");
 }

@@ -90,6 +90,7 @@ TEST(SearchTest, TextBetween) {
 TEST(SearchTest, TextBetweenTurnsTheQuoteTokenIntoAQuote) {
   const Text& q = QuoteToken();
   EXPECT_EQ(q.bytes(), "#\xD2\xFD\xBA\xC5");
+  EXPECT_EQ(q, GbkText(u8"#引号"));
   Text left = q + Text("a") + q + Text(":") + q;
   EXPECT_EQ(TextBetween(Text("{\"a\":\"v\"}"), left, q).bytes(), "v");
   EXPECT_EQ(TextBetween(Text("x #y z"), Text("#"), Text(" ")).bytes(), "y");
