@@ -39,8 +39,8 @@ cmake --build build-asan -j "$jobs"
 # GStreamer's own locks are invisible to the sanitizer), and the one test that
 # starts its server through QProcess (the sanitizer's fork check fails there).
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-tsan_tests=(off_thread_test web_request_test curl_redirects_test http_read_linux_test
-            update_check_test main_window_qt_wait_test)
+tsan_tests=(off_thread_test off_thread_workers_test web_request_test curl_redirects_test
+            http_read_linux_test update_check_test main_window_qt_wait_test)
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVELMORA_SANITIZE_THREAD=ON
 cmake --build build-tsan -j "$jobs" --target "${tsan_tests[@]}"

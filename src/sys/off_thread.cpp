@@ -3,6 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -16,8 +19,8 @@ namespace velmora {
 
 namespace {
 
-// What an abandoned worker still needs: shared with it, so that the caller
-// may return first.
+// One call's work and its end, shared by the caller and the worker, so that
+// an abandoned worker may outlive its caller.
 struct Job {
   std::function<void()> work;
   EventLoop pump;
@@ -26,64 +29,124 @@ struct Job {
   std::atomic<bool> done{false};
 };
 
-void RunJob(const std::shared_ptr<Job>& job) {
-  job->work();
-  {
-    std::lock_guard<std::mutex> lock(job->mutex);
-    job->done.store(true);
+// Worker threads parked between calls: under Wine a thread started for one
+// request costs about as much as the request itself. A job goes to a parked
+// worker or, when every worker is busy (nested calls, abandoned ones), to a
+// new thread, so no job waits behind another. Up to kMostParked stay parked;
+// the rest end after their job. A worker still busy with an abandoned job is
+// not parked, so it gets nothing new.
+class Workers {
+ public:
+  // Never destroyed: parked workers wait on it while static destructors run
+  // at exit, and an abandoned worker may finish after them.
+  static Workers& Shared() {
+    static Workers* workers = new Workers;
+    return *workers;
   }
-  job->doneCondition.notify_all();
-  if (job->pump.wake) job->pump.wake();
-}
-}  // namespace
 
-void RunOffThread(const std::function<void()>& work) {
-  // A copy, so that a handler that installs another loop meanwhile does not
-  // pull it from under this call or its worker.
-  EventLoop pump = InstalledEventLoop();
-  bool pumps = pump.processUntil && pump.wake;
-  std::atomic<bool> done{false};
-  std::thread worker;
-  try {
-    worker = std::thread([&] {
-      work();
-      done.store(true);
-      if (pumps) pump.wake();
-    });
-  } catch (const std::system_error&) {
-    work();  // no thread to be had: the window waits, but the work gets done
-    return;
+  // Hands job to a worker; false when no thread can be had.
+  bool Start(const std::shared_ptr<Job>& job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      // Each queued job has a parked worker of its own to take it.
+      if (parked_ > queued_.size()) {
+        queued_.push_back(job);
+        parkedCondition_.notify_one();
+        return true;
+      }
+    }
+    try {
+      std::thread(&Workers::Serve, this, job).detach();
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
   }
-  if (pumps) pump.processUntil([&] { return done.load(); });
-  worker.join();
-}
 
-bool RunOffThreadUntilAborted(std::function<void()> work) {
-  if (WaitsAborted()) return false;
+ private:
+  static constexpr std::size_t kMostParked = 4;
+
+  void Serve(std::shared_ptr<Job> job) {
+    for (;;) {
+      job->work();
+      // Counted as parked before the caller learns of the end, so that the
+      // caller's next call finds this worker.
+      bool parks;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        parks = parked_ < kMostParked;
+        if (parks) ++parked_;
+      }
+      SignalDone(*job);
+      job.reset();  // the caller's objects are not held while parked
+      if (!parks) return;
+      std::unique_lock<std::mutex> lock(mutex_);
+      parkedCondition_.wait(lock, [this] { return !queued_.empty(); });
+      --parked_;
+      job = std::move(queued_.front());
+      queued_.pop_front();
+    }
+  }
+
+  static void SignalDone(Job& job) {
+    {
+      std::lock_guard<std::mutex> lock(job.mutex);
+      job.done.store(true);
+    }
+    job.doneCondition.notify_all();
+    if (job.pump.wake) job.pump.wake();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable parkedCondition_;
+  std::deque<std::shared_ptr<Job>> queued_;
+  std::size_t parked_ = 0;
+};
+
+// A copy of the installed loop when it can wait, so that a handler that
+// installs another meanwhile does not pull it from under the call or its
+// worker.
+std::shared_ptr<Job> NewJob(std::function<void()> work) {
   auto job = std::make_shared<Job>();
   job->work = std::move(work);
   if (EventLoop loop = InstalledEventLoop(); loop.processUntil && loop.wake)
     job->pump = std::move(loop);
-  std::thread worker;
-  try {
-    worker = std::thread(RunJob, job);
-  } catch (const std::system_error&) {
+  return job;
+}
+
+// Waits for job's end, or with abortable until waits are aborted; true when
+// the job is done. A done job's writes are the caller's: the worker stores
+// done after the work, and the caller loads it.
+bool Wait(Job& job, bool abortable) {
+  auto over = [&] { return job.done.load() || (abortable && WaitsAborted()); };
+  if (job.pump.processUntil) {
+    job.pump.processUntil(over);
+  } else {
+    std::unique_lock<std::mutex> lock(job.mutex);
+    while (!over()) job.doneCondition.wait_for(lock, std::chrono::milliseconds(100));
+  }
+  return job.done.load();
+}
+
+}  // namespace
+
+void RunOffThread(const std::function<void()>& work) {
+  auto job = NewJob(std::cref(work));
+  if (!Workers::Shared().Start(job)) {
+    work();  // no thread to be had: the window waits, but the work gets done
+    return;
+  }
+  Wait(*job, false);
+}
+
+bool RunOffThreadUntilAborted(std::function<void()> work) {
+  if (WaitsAborted()) return false;
+  auto job = NewJob(std::move(work));
+  if (!Workers::Shared().Start(job)) {
     job->work();
     return true;
   }
-  if (job->pump.processUntil) {
-    job->pump.processUntil([&] { return job->done.load() || WaitsAborted(); });
-  } else {
-    std::unique_lock<std::mutex> lock(job->mutex);
-    while (!job->done.load() && !WaitsAborted())
-      job->doneCondition.wait_for(lock, std::chrono::milliseconds(100));
-  }
-  if (!job->done.load()) {
-    worker.detach();
-    return false;
-  }
-  worker.join();
-  return true;
+  return Wait(*job, true);
 }
 
 }  // namespace velmora

@@ -10,8 +10,9 @@ namespace velmora {
 // Runs work on a worker thread and returns once it has finished, the calling
 // thread processing its window events meanwhile, so calls nest as handlers
 // do: an outer call returns only after every call nested in it has returned.
-// Whatever work writes is the caller's when this returns (the worker's join
-// is the hand-off).
+// Whatever work writes is the caller's when this returns (the worker's
+// signal of its end is the hand-off). Workers are reused: a few stay parked
+// between calls, and a call that finds none parked starts a new one.
 void RunOffThread(const std::function<void()>& work);
 
 // RunOffThread for work blocked in calls that nothing can end from outside
