@@ -30,6 +30,7 @@
 #include "hostile_answers.h"
 #include "http/web_request.h"
 #include "loopback_server.h"
+#include "sys/event_loop.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ double LongestTickGap(Work work) {
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
   QApplication app(argc, argv);
+  velmora::InstallEventLoop(velmora::PlatformEventLoop());  // as the program's main does
   const std::string json =
       std::string(R"({"code":200,"msg":"success","data":{"url":")") + kAddress + "\"}}";
   const auto small = velmora::test::LoopbackServer::Reply(json);
