@@ -51,15 +51,15 @@ std::size_t AnnouncedLength(CURL* curl) {
 // size are filled one after the other and joined at the end. It also caps
 // what an announced length alone reserves: a server may announce a terabyte
 // and send five bytes.
-constexpr std::size_t kBlockBytes = std::size_t{64} << 20;
+constexpr std::size_t kBlockBytes = std::size_t{32} << 20;
 // While the first block fills, an announced length is believed once it is
 // at most this many times what has arrived.
-constexpr std::size_t kBelievedFactor = 8;
+constexpr std::size_t kBelievedFactor = 16;
 
 // Makes room for count more bytes. A believed length is reserved whole, so a
-// large announced body moves once, when it is at most an eighth in. Anything
-// else doubles up to a block and then goes on in blocks: doubling further
-// would need the old buffer and its copy at once, near twice the body.
+// large announced body moves at most once, when its first block is full.
+// Anything else doubles up to a block and then goes on in blocks: doubling
+// further would need the old buffer and its copy at once, near twice the body.
 void MakeRoom(TransferState& state, std::size_t count) {
   Bytes& body = state.transfer.body;
   std::size_t needed = body.size() + count;
