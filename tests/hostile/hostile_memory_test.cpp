@@ -59,6 +59,8 @@ TEST(HostileMemoryTest, AddressInAVeryLargeAnswerIsFoundWithinTheMemoryBound) {
     LoopbackServer::Handler large;
   } cases[] = {
       {"at the end", test::hostile::LargeBody(kBodyBytes, kJson)},
+      // No length: filled in blocks, not by doubling one buffer past the body.
+      {"chunked", test::hostile::LargeChunkedBody(kBodyBytes, kJson)},
       // The cut must not copy all that follows the marker.
       {"at the front", test::hostile::LargeBody(kBodyBytes, "", kJson)},
   };
