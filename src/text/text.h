@@ -7,6 +7,7 @@
 // (char8_t) do not convert to it at all. Go through charset.h for every
 // boundary with UTF-8 or UTF-16.
 
+#include <atomic>
 #include <compare>
 #include <concepts>
 #include <cstddef>
@@ -41,6 +42,8 @@ class SharedBytes {
   void Append(std::string_view more) {
     if (more.empty()) return;
     if (bytes_ && bytes_.use_count() == 1) {
+      // Sees every access of a holder that another thread has just dropped.
+      std::atomic_thread_fence(std::memory_order_acquire);
       bytes_->append(more);
       return;
     }
