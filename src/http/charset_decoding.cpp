@@ -4,7 +4,6 @@
 
 #include "http/charset_decoder.h"
 #include "http/regex_object.h"
-#include "sys/event_loop.h"
 #include "text/search.h"
 #include "text/text_ops.h"
 
@@ -26,7 +25,6 @@ std::optional<Text> DecodeDeclaredCharset(const Bytes& body) {
     if (!name.empty() && name != Text("gbk") && name != Text("gb2312"))
       decoded = DecodeFromCharset(body, name);
   }
-  ProcessPendingEvents();
   return decoded;
 }
 

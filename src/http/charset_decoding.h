@@ -12,8 +12,8 @@ namespace velmora {
 // its first zero byte, past a UTF-8 byte-order mark). When NAME is neither
 // "gbk" nor "gb2312" (compared exactly) and the platform knows it, returns
 // all of body decoded from it (DecodeFromCharset); otherwise nothing, and
-// the body stands as it is. Lets pending events run once the pattern has
-// been searched.
+// the body stands as it is. Processes no events, so it may run off the
+// window's thread.
 std::optional<Text> DecodeDeclaredCharset(const Bytes& body);
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include "http/charset_decoding.h"
 #include "http/response_cookies.h"
 #include "sys/event_loop.h"
+#include "sys/off_thread.h"
 #include "text/search.h"
 #include "text/text_ops.h"
 
@@ -48,10 +49,18 @@ Text FinishExchange(const WebRequestInput& request, WebResponse& response, const
   }
   ProcessResponseHeaders(response.responseHeaders, request.sendCookies, request.mergeCookies,
                          response.receivedCookies, response.redirectLocation);
-  response.responseBody = std::move(body);
-  // A decoded answer is the only copy of the text besides the body itself.
-  std::optional<Text> decoded = DecodeDeclaredCharset(response.responseBody);
-  Text result = decoded ? std::move(*decoded) : Text(response.responseBody);
+  response.responseBody = SharedBytes(std::move(body));
+  // Searching and decoding a large body takes a while: it runs off the
+  // window's thread, which handles its events meanwhile. The body is held
+  // once: the result shares it unless it is decoded.
+  const SharedBytes& received = response.responseBody;
+  Text result;
+  RunOffThread([&] {
+    std::optional<Text> decoded = DecodeDeclaredCharset(received.bytes());
+    result = decoded ? std::move(*decoded) : Text(received);
+  });
+  // Events run once decoding is done, and again before the return.
+  ProcessPendingEvents();
   ProcessPendingEvents();
   return result;
 }

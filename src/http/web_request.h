@@ -55,7 +55,8 @@ struct WebResponse {
   Text statusText{};  // status line from its 10th byte ("200 OK"), or a failure text
   // Written with statusText: the failure whose text it holds, or none for a status.
   std::optional<RequestFailure> failure{};
-  Bytes responseBody{};
+  // The body as it came; the result shares it when it needs no decoding.
+  SharedBytes responseBody{};
 };
 
 // Returns the body as Text (up to its first zero byte), decoded from the

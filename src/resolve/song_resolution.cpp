@@ -2,6 +2,7 @@
 
 #include "http/web_request.h"
 #include "resolve/resolution_failure.h"
+#include "sys/off_thread.h"
 #include "text/search.h"
 
 namespace velmora {
@@ -23,8 +24,12 @@ SongResolution ResolveSong(const Text& input, const Text& serviceHost) {
   WebResponse response;
   Text answer = WebRequest(request, response);
   SongResolution result;
-  result.address = TextBetween(answer, Text("{\"url\":\""), Text("\"}"));
-  if (result.address.empty()) result.failure = ResolutionFailure(answer, response.failure);
+  // A large answer takes a while to search: off the window's thread, which
+  // handles its events meanwhile.
+  RunOffThread([&] {
+    result.address = TextBetween(answer, Text("{\"url\":\""), Text("\"}"));
+    if (result.address.empty()) result.failure = ResolutionFailure(answer, response.failure);
+  });
   return result;
 }
 

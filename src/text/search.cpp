@@ -57,7 +57,9 @@ Text TextBetween(const Text& text, const Text& leftMarker, const Text& rightMark
   int afterLeft = p + left.size();
   int q = FindText(text, right, afterLeft, ignoreCase);
   if (q == -1) return Text();
-  return FirstBytes(BytesFrom(text, afterLeft), q - afterLeft);
+  // Cut straight from the text: a marker near the front of a large answer
+  // must not copy all that follows it.
+  return Text(text.view().substr(afterLeft - 1, q - afterLeft));
 }
 
 Text TextAfter(const Text& text, const Text& marker, int start, bool ignoreCase) {

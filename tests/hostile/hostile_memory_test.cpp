@@ -1,7 +1,7 @@
-// A very large answer with the address at its very end: the parse button
-// finds it, and the peak memory stays within the engine's bounds. The
-// request runs in a probe process of its own; what is asserted is memory,
-// never time.
+// A very large answer with the address at its very end or at its very
+// front: the parse button finds it, and the peak memory stays within the
+// engine's bounds. Each request runs in a probe process of its own; what is
+// asserted is memory, never time.
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,15 @@ using test::LoopbackServer;
 // two copies and the sanitizer's shadow stay under a gigabyte.
 constexpr std::size_t kBodyBytes = std::size_t{256} << 20;
 
-// Peak over the small request's, per body byte: the body and the text made
-// of it, 2.2 as on bench/charset_memory_bench.sh. Under AddressSanitizer its
-// shadow adds an eighth of what is allocated (HOSTILE_SHADOW_SHARE) and its
-// quarantine is turned off for the probe, so that freed blocks do not count.
-constexpr double kBound = 2.2 * (1 + HOSTILE_SHADOW_SHARE);
+// Peak over the small request's, per body byte: an answer that needs no
+// decoding is held once, its text sharing the body, 1.3 as on
+// bench/charset_memory_bench.sh. Under AddressSanitizer its shadow adds an
+// eighth of what is allocated (HOSTILE_SHADOW_SHARE) and its quarantine is
+// turned off for the probe, so that freed blocks do not count.
+constexpr double kBound = 1.3 * (1 + HOSTILE_SHADOW_SHARE);
 
-const std::string kAddress = "http://127.0.0.1/at-the-end.mp3";
-const std::string kTail = R"({"code":200,"data":{"url":")" + kAddress + R"("}})";
+const std::string kAddress = "http://127.0.0.1/very-large.mp3";
+const std::string kJson = R"({"code":200,"data":{"url":")" + kAddress + R"("}})";
 
 struct Probe {
   long smallKb = -1;
@@ -50,20 +51,32 @@ Probe RunProbe(const LoopbackServer& service, const std::string& songId) {
   return probe;
 }
 
-TEST(HostileMemoryTest, AddressAtTheEndOfAVeryLargeAnswerIsFoundWithinTheMemoryBound) {
+TEST(HostileMemoryTest, AddressInAVeryLargeAnswerIsFoundWithinTheMemoryBound) {
   const auto small =
       LoopbackServer::Reply(R"({"code":200,"data":{"url":"http://127.0.0.1/s.mp3"}})");
-  const auto large = test::hostile::LargeBody(kBodyBytes, kTail);
-  LoopbackServer service([&](const HttpRequest& request, test::Connection& c) {
-    if (request.line.find("mid=small") != std::string::npos) return small(request, c);
-    large(request, c);
-  });
-  Probe probe = RunProbe(service, "large");
-  ASSERT_GT(probe.smallKb, 0) << "the probe did not run";
-  EXPECT_EQ(probe.box, kAddress);
-  EXPECT_LE(probe.PeakPerBodyByte(), kBound);
-  std::printf("[measured] small %ld kB, large %ld kB, %.2f x the body\n", probe.smallKb,
-              probe.largeKb, probe.PeakPerBodyByte());
+  const struct {
+    const char* name;
+    LoopbackServer::Handler large;
+  } cases[] = {
+      {"at the end", test::hostile::LargeBody(kBodyBytes, kJson)},
+      // No length: filled in blocks, not by doubling one buffer past the body.
+      {"chunked", test::hostile::LargeChunkedBody(kBodyBytes, kJson)},
+      // The cut must not copy all that follows the marker.
+      {"at the front", test::hostile::LargeBody(kBodyBytes, "", kJson)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer service([&](const HttpRequest& request, test::Connection& connection) {
+      if (request.line.find("mid=small") != std::string::npos) return small(request, connection);
+      c.large(request, connection);
+    });
+    Probe probe = RunProbe(service, "large");
+    ASSERT_GT(probe.smallKb, 0) << "the probe did not run";
+    EXPECT_EQ(probe.box, kAddress);
+    EXPECT_LE(probe.PeakPerBodyByte(), kBound);
+    std::printf("[measured] %s: small %ld kB, large %ld kB, %.2f x the body\n", c.name,
+                probe.smallKb, probe.largeKb, probe.PeakPerBodyByte());
+  }
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ Outcome Ask(const LoopbackServer& server, WebRequestInput input = {}) {
   if (input.url.empty()) input.url = Text(server.Url("/p"));
   if (input.timeoutSeconds == 0) input.timeoutSeconds = 2;
   Outcome outcome;
-  outcome.response.responseBody = Bytes("preset");
+  outcome.response.responseBody = SharedBytes(Bytes("preset"));
   auto start = Clock::now();
   outcome.result = WebRequest(input, outcome.response);
   outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();

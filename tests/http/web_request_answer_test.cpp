@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "http/web_request.h"
 #include "loopback_server.h"
@@ -33,7 +35,7 @@ WebResponse Preset() {
           .redirectLocation = Text("/old"),
           .statusText = Text("old status"),
           .failure = RequestFailure::kSend,
-          .responseBody = Bytes("old body")};
+          .responseBody = SharedBytes(Bytes("old body"))};
 }
 
 TEST(WebRequestAnswerTest, ReturnsStatusHeaderBlockAndBody) {
@@ -306,18 +308,44 @@ TEST(WebRequestAnswerTest, BrokenBodyKeepsTheBytesReadSoFar) {
   }
 }
 
+// Past 64 MiB a body with a length grows to it at once, one without grows in
+// blocks that are joined at the end; either way every byte lands in order.
 TEST(WebRequestAnswerTest, ReadsAHundredMegabyteBody) {
   std::string body(100 << 20, '\0');
   for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
-  LoopbackServer server([&](const HttpRequest&, Connection& c) {
-    c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n");
-    c.Send(body);
-  });
-  WebResponse response;
-  Text result = WebRequest({.url = Text(server.Url())}, response);
-  EXPECT_EQ(response.statusText, Text("200 OK"));
-  EXPECT_TRUE(response.responseBody == body);
-  EXPECT_EQ(result.size(), static_cast<int>(body.size()));
+  const struct {
+    const char* name;
+    bool chunked;
+  } cases[] = {{"with its length", false}, {"chunked", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer server([&](const HttpRequest&, Connection& connection) {
+      if (!c.chunked) {
+        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                        "\r\n\r\n");
+        connection.Send(body);
+        return;
+      }
+      connection.Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+      // Pieces of an odd size, so that blocks end inside them.
+      const std::size_t piece = 3'000'017;
+      for (std::size_t at = 0; at < body.size(); at += piece) {
+        std::string_view part = std::string_view(body).substr(at, piece);
+        char sizeLine[32];
+        std::snprintf(sizeLine, sizeof sizeLine, "%zx\r\n", part.size());
+        if (!connection.Send(sizeLine) || !connection.Send(part) || !connection.Send("\r\n"))
+          return;
+      }
+      connection.Send("0\r\n\r\n");
+    });
+    WebResponse response;
+    Text result = WebRequest({.url = Text(server.Url())}, response);
+    EXPECT_EQ(response.statusText, Text("200 OK"));
+    EXPECT_TRUE(response.responseBody == body);
+    EXPECT_EQ(result.size(), static_cast<int>(body.size()));
+    // Nothing to decode: the result and the body are the same bytes.
+    EXPECT_EQ(result.view().data(), response.responseBody.view().data());
+  }
 }
 
 class ProcessEventsTest : public testing::Test {

@@ -60,7 +60,8 @@ TEST_F(WebRequestFailureTest, EachStepWritesItsOwnFailureText) {
     if (!failing.reaches()) continue;
     ++reached;
     LoopbackServer server(failing.Answer());
-    WebResponse response{.responseHeaders = Text("old headers"), .responseBody = Bytes("old")};
+    WebResponse response{.responseHeaders = Text("old headers"),
+                         .responseBody = SharedBytes(Bytes("old"))};
     events = 0;
     Text result = WebRequest(failing.Request(server.Url("/step")), response);
     EXPECT_EQ(response.statusText, GbkText(c.text));

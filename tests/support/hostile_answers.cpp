@@ -1,7 +1,9 @@
 #include "hostile_answers.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
+#include <string_view>
 
 namespace velmora::test::hostile {
 
@@ -50,6 +52,25 @@ LoopbackServer::Handler LargeBody(std::size_t bytes, std::string tail, std::stri
       left -= n;
     }
     c.Send(tail);
+  };
+}
+
+LoopbackServer::Handler LargeChunkedBody(std::size_t bytes, std::string tail) {
+  return [=](const HttpRequest&, Connection& c) {
+    if (!c.Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"))
+      return;
+    auto sendChunk = [&](std::string_view data) {
+      char sizeLine[32];
+      std::snprintf(sizeLine, sizeof sizeLine, "%zx\r\n", data.size());
+      return c.Send(sizeLine) && c.Send(data) && c.Send("\r\n");
+    };
+    const std::string filler(1 << 20, 'x');
+    for (std::size_t left = bytes - tail.size(); left > 0;) {
+      std::size_t n = std::min(left, filler.size());
+      if (!sendChunk(std::string_view(filler).substr(0, n))) return;
+      left -= n;
+    }
+    if (sendChunk(tail)) c.Send("0\r\n\r\n");
   };
 }
 

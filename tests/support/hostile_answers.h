@@ -24,6 +24,8 @@ LoopbackServer::Handler RedirectsToItself();
 // An announced body of exactly bytes: filler, then tail at its very end.
 // Sent in pieces, so the server never holds the whole body.
 LoopbackServer::Handler LargeBody(std::size_t bytes, std::string tail, std::string head = "");
+// The same without a length: chunked, a mebibyte a chunk.
+LoopbackServer::Handler LargeChunkedBody(std::size_t bytes, std::string tail);
 
 // A 200 answer with a header line of lineBytes bytes before body.
 std::string HugeHeaderLine(std::size_t lineBytes, const std::string& body);

@@ -21,6 +21,30 @@ TEST(TextTest, ConstructionStopsAtTheFirstZeroByte) {
   EXPECT_TRUE(Text(Bytes("\0x", 2)).empty());
 }
 
+TEST(TextTest, SharedBytesAreSharedUntilOneHolderAppends) {
+  const SharedBytes body(Bytes("body"));
+  Text shared(body);
+  EXPECT_EQ(shared.view().data(), body.view().data());  // no copy
+  Text copy = shared;
+  shared += Text("!");
+  EXPECT_EQ(shared, Text("body!"));
+  EXPECT_EQ(copy, Text("body"));
+  EXPECT_EQ(body, "body");
+  Text self = copy;
+  self += self;
+  EXPECT_EQ(self, Text("bodybody"));
+  EXPECT_EQ(copy, Text("body"));
+}
+
+TEST(TextTest, SharedBytesWithAZeroByteAreCutInACopy) {
+  const SharedBytes body(Bytes("ab\0cd", 5));
+  Text text(body);
+  EXPECT_EQ(text.bytes(), "ab");
+  EXPECT_EQ(body.size(), 5u);  // the bytes themselves stay whole
+  EXPECT_TRUE(Text(SharedBytes()).empty());
+  EXPECT_TRUE(Text(SharedBytes(Bytes("\0x", 2))).empty());
+}
+
 TEST(TextOpsTest, TrimBlanks) {
   struct Case {
     std::string in, out;
