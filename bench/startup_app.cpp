@@ -5,11 +5,11 @@
 
 #include "app/media_player_gst.h"
 #include "app/main_window_qt.h"
-#include "sys/system_globals.h"
+#include "app/program_setup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  velmora::InitSystemGlobals();
+  velmora::SetUpProgram();
   velmora::GstMediaPlayer player;
   velmora::MainWindow window({velmora::Text("www.kuwo.cn"), velmora::Text()}, player);
   // The update check runs once the window is up, so it is not start-up;

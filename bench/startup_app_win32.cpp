@@ -3,23 +3,14 @@
 
 #include <windows.h>
 
-#include <cfloat>
-#include <cstdlib>
-
-#include "app/exit_cleanup.h"
 #include "app/main_window_win32.h"
 #include "app/mci_send_string.h"
 #include "app/media_player_mci.h"
+#include "app/program_setup.h"
 #include "shown_win32.h"
-#include "sys/event_loop.h"
-#include "sys/system_globals.h"
 
 int main() {
-  _controlfp(_MCW_EM, _MCW_EM);
-  std::atexit(velmora::ExitCleanup);
-  velmora::InitSystemGlobals();
-  velmora::InstallEventLoop(velmora::PlatformEventLoop());
-
+  velmora::SetUpProgram();
   velmora::MciMediaPlayer player(velmora::ProgramMciSendString());
   velmora::Win32MainWindow window({velmora::Text("www.kuwo.cn"), velmora::Text()}, player);
   if (!window.Create()) return 1;

@@ -6,11 +6,16 @@
 // it fails and the player stays silent. GLib itself is loaded with Qt.
 
 #include <dlfcn.h>
+
 #include <gst/gst.h>
 
 #include <cstdarg>
 
+#include "text/library_symbols.h"
+
 namespace {
+
+using velmora::BindSymbol;
 
 struct GstEntryPoints {
   decltype(&gst_init_check) initCheck = nullptr;
@@ -30,11 +35,6 @@ struct GstEntryPoints {
   decltype(&g_object_set_valist) objectSetValist = nullptr;
 };
 
-template <typename Function>
-void Bind(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-}
-
 // Loaded once, kept for the rest of the run; all null when unavailable.
 const GstEntryPoints& Gst() {
   static const GstEntryPoints entryPoints = [] {
@@ -42,21 +42,21 @@ const GstEntryPoints& Gst() {
     // Global, as GStreamer's plug-ins expect to find it.
     void* library = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
     if (!library) return e;
-    Bind(library, "gst_init_check", e.initCheck);
-    Bind(library, "gst_element_factory_make", e.factoryMake);
-    Bind(library, "gst_object_ref_sink", e.refSink);
-    Bind(library, "gst_object_unref", e.unref);
-    Bind(library, "gst_mini_object_unref", e.miniUnref);
-    Bind(library, "gst_parse_bin_from_description", e.parseBin);
-    Bind(library, "gst_element_get_bus", e.getBus);
-    Bind(library, "gst_bus_set_sync_handler", e.setSyncHandler);
-    Bind(library, "gst_element_set_state", e.setState);
-    Bind(library, "gst_element_get_state", e.getState);
-    Bind(library, "gst_element_seek_simple", e.seekSimple);
-    Bind(library, "gst_element_query_duration", e.queryDuration);
-    Bind(library, "gst_element_query_position", e.queryPosition);
-    Bind(library, "gst_filename_to_uri", e.filenameToUri);
-    Bind(library, "g_object_set_valist", e.objectSetValist);  // found in GStreamer's GObject
+    BindSymbol(library, "gst_init_check", e.initCheck);
+    BindSymbol(library, "gst_element_factory_make", e.factoryMake);
+    BindSymbol(library, "gst_object_ref_sink", e.refSink);
+    BindSymbol(library, "gst_object_unref", e.unref);
+    BindSymbol(library, "gst_mini_object_unref", e.miniUnref);
+    BindSymbol(library, "gst_parse_bin_from_description", e.parseBin);
+    BindSymbol(library, "gst_element_get_bus", e.getBus);
+    BindSymbol(library, "gst_bus_set_sync_handler", e.setSyncHandler);
+    BindSymbol(library, "gst_element_set_state", e.setState);
+    BindSymbol(library, "gst_element_get_state", e.getState);
+    BindSymbol(library, "gst_element_seek_simple", e.seekSimple);
+    BindSymbol(library, "gst_element_query_duration", e.queryDuration);
+    BindSymbol(library, "gst_element_query_position", e.queryPosition);
+    BindSymbol(library, "gst_filename_to_uri", e.filenameToUri);
+    BindSymbol(library, "g_object_set_valist", e.objectSetValist);  // found in GStreamer's GObject
     return e;
   }();
   return entryPoints;

@@ -11,7 +11,11 @@
 
 #include <cstdarg>
 
+#include "text/library_symbols.h"
+
 namespace {
+
+using velmora::BindSymbol;
 
 struct CurlEntryPoints {
   decltype(&curl_easy_init) easyInit = nullptr;
@@ -31,32 +35,27 @@ struct CurlEntryPoints {
   decltype(&curl_multi_cleanup) multiCleanup = nullptr;
 };
 
-template <typename Function>
-void Bind(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-}
-
 // Loaded once, kept for the rest of the run; all null when unavailable.
 const CurlEntryPoints& Curl() {
   static const CurlEntryPoints entryPoints = [] {
     CurlEntryPoints e;
     void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     if (!library) return e;
-    Bind(library, "curl_easy_init", e.easyInit);
-    Bind(library, "curl_easy_setopt", e.easySetopt);
-    Bind(library, "curl_easy_perform", e.easyPerform);
-    Bind(library, "curl_easy_getinfo", e.easyGetinfo);
-    Bind(library, "curl_easy_cleanup", e.easyCleanup);
-    Bind(library, "curl_easy_strerror", e.easyStrerror);
-    Bind(library, "curl_slist_append", e.slistAppend);
-    Bind(library, "curl_slist_free_all", e.slistFreeAll);
-    Bind(library, "curl_multi_init", e.multiInit);
-    Bind(library, "curl_multi_add_handle", e.multiAddHandle);
-    Bind(library, "curl_multi_remove_handle", e.multiRemoveHandle);
-    Bind(library, "curl_multi_perform", e.multiPerform);
-    Bind(library, "curl_multi_poll", e.multiPoll);
-    Bind(library, "curl_multi_info_read", e.multiInfoRead);
-    Bind(library, "curl_multi_cleanup", e.multiCleanup);
+    BindSymbol(library, "curl_easy_init", e.easyInit);
+    BindSymbol(library, "curl_easy_setopt", e.easySetopt);
+    BindSymbol(library, "curl_easy_perform", e.easyPerform);
+    BindSymbol(library, "curl_easy_getinfo", e.easyGetinfo);
+    BindSymbol(library, "curl_easy_cleanup", e.easyCleanup);
+    BindSymbol(library, "curl_easy_strerror", e.easyStrerror);
+    BindSymbol(library, "curl_slist_append", e.slistAppend);
+    BindSymbol(library, "curl_slist_free_all", e.slistFreeAll);
+    BindSymbol(library, "curl_multi_init", e.multiInit);
+    BindSymbol(library, "curl_multi_add_handle", e.multiAddHandle);
+    BindSymbol(library, "curl_multi_remove_handle", e.multiRemoveHandle);
+    BindSymbol(library, "curl_multi_perform", e.multiPerform);
+    BindSymbol(library, "curl_multi_poll", e.multiPoll);
+    BindSymbol(library, "curl_multi_info_read", e.multiInfoRead);
+    BindSymbol(library, "curl_multi_cleanup", e.multiCleanup);
     return e;
   }();
   return entryPoints;

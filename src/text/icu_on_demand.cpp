@@ -7,10 +7,15 @@
 // the way a missing converter does.
 
 #include <dlfcn.h>
+
 #include <unicode/ucnv.h>
 #include <unicode/uregex.h>
 
+#include "text/library_symbols.h"
+
 namespace {
+
+using velmora::BindSymbol;
 
 #define VELMORA_ICU_TEXT(x) #x
 // An entry point's exported name: the headers give it ICU's version suffix.
@@ -36,33 +41,28 @@ struct IcuEntryPoints {
   decltype(&uregex_replaceFirst) replaceFirst = nullptr;
 };
 
-template <typename Function>
-void Bind(void* library, const char* name, Function& function) {
-  function = library ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
-}
-
 // Loaded once, kept for the rest of the run; null where unavailable.
 const IcuEntryPoints& Icu() {
   static const IcuEntryPoints entryPoints = [] {
     IcuEntryPoints e;
     void* common = dlopen(VELMORA_ICU_LIBRARY("icuuc"), RTLD_NOW | RTLD_LOCAL);
     void* i18n = dlopen(VELMORA_ICU_LIBRARY("icui18n"), RTLD_NOW | RTLD_LOCAL);
-    Bind(common, VELMORA_ICU_SYMBOL(ucnv_open), e.converterOpen);
-    Bind(common, VELMORA_ICU_SYMBOL(ucnv_close), e.converterClose);
-    Bind(common, VELMORA_ICU_SYMBOL(ucnv_setSubstChars), e.setSubstChars);
-    Bind(common, VELMORA_ICU_SYMBOL(ucnv_toUChars), e.toUChars);
-    Bind(common, VELMORA_ICU_SYMBOL(ucnv_fromUChars), e.fromUChars);
-    Bind(common, VELMORA_ICU_SYMBOL(ucnv_convertEx), e.convertEx);
-    Bind(i18n, VELMORA_ICU_SYMBOL(uregex_open), e.regexOpen);
-    Bind(i18n, VELMORA_ICU_SYMBOL(uregex_clone), e.regexClone);
-    Bind(i18n, VELMORA_ICU_SYMBOL(uregex_close), e.regexClose);
-    Bind(i18n, VELMORA_ICU_SYMBOL(uregex_setText), e.setText);
-    Bind(i18n, VELMORA_ICU_SYMBOL(uregex_findNext), e.findNext);
-    Bind(i18n, VELMORA_ICU_SYMBOL(uregex_start), e.start);
-    Bind(i18n, VELMORA_ICU_SYMBOL(uregex_end), e.end);
-    Bind(i18n, VELMORA_ICU_SYMBOL(uregex_groupCount), e.groupCount);
-    Bind(i18n, VELMORA_ICU_SYMBOL(uregex_replaceAll), e.replaceAll);
-    Bind(i18n, VELMORA_ICU_SYMBOL(uregex_replaceFirst), e.replaceFirst);
+    BindSymbol(common, VELMORA_ICU_SYMBOL(ucnv_open), e.converterOpen);
+    BindSymbol(common, VELMORA_ICU_SYMBOL(ucnv_close), e.converterClose);
+    BindSymbol(common, VELMORA_ICU_SYMBOL(ucnv_setSubstChars), e.setSubstChars);
+    BindSymbol(common, VELMORA_ICU_SYMBOL(ucnv_toUChars), e.toUChars);
+    BindSymbol(common, VELMORA_ICU_SYMBOL(ucnv_fromUChars), e.fromUChars);
+    BindSymbol(common, VELMORA_ICU_SYMBOL(ucnv_convertEx), e.convertEx);
+    BindSymbol(i18n, VELMORA_ICU_SYMBOL(uregex_open), e.regexOpen);
+    BindSymbol(i18n, VELMORA_ICU_SYMBOL(uregex_clone), e.regexClone);
+    BindSymbol(i18n, VELMORA_ICU_SYMBOL(uregex_close), e.regexClose);
+    BindSymbol(i18n, VELMORA_ICU_SYMBOL(uregex_setText), e.setText);
+    BindSymbol(i18n, VELMORA_ICU_SYMBOL(uregex_findNext), e.findNext);
+    BindSymbol(i18n, VELMORA_ICU_SYMBOL(uregex_start), e.start);
+    BindSymbol(i18n, VELMORA_ICU_SYMBOL(uregex_end), e.end);
+    BindSymbol(i18n, VELMORA_ICU_SYMBOL(uregex_groupCount), e.groupCount);
+    BindSymbol(i18n, VELMORA_ICU_SYMBOL(uregex_replaceAll), e.replaceAll);
+    BindSymbol(i18n, VELMORA_ICU_SYMBOL(uregex_replaceFirst), e.replaceFirst);
     return e;
   }();
   return entryPoints;
