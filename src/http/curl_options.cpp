@@ -39,8 +39,9 @@ bool SetSession(CURL* curl, const Text& proxy) {
       // The path goes out as the caller wrote it, "/../" included.
       curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L),
       // Measured: a 200 MB body arrives in about half the time with 512 kB
-      // reads than with the default 16 kB.
-      curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, long{CURL_MAX_READ_SIZE}),
+      // reads than with the default 16 kB. libcurl's largest, 10 MiB, is no
+      // faster on loopback and adds its 10 MiB to every large answer's peak.
+      curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 512L * 1024),
   });
 }
 

@@ -18,28 +18,31 @@ Text WebRequest(const WebRequestInput& request, WebResponse& response) {
   std::optional<UrlParts> parts = SplitUrl(request.url);
   if (!parts) return Fail(response, kAddress);
 
-  CurlSession curl;
-  if (!curl || !SetSession(curl.get(), request.proxy)) return Fail(response, kSession);
-  long timeout = TimeoutMilliseconds(request.timeoutSeconds);
-  if (!SetConnectTimeout(curl.get(), timeout)) return Fail(response, kTimeouts);
+  Transfer transfer;
+  {
+    CurlSession curl;
+    if (!curl || !SetSession(curl.get(), request.proxy)) return Fail(response, kSession);
+    long timeout = TimeoutMilliseconds(request.timeoutSeconds);
+    if (!SetConnectTimeout(curl.get(), timeout)) return Fail(response, kTimeouts);
 
-  const Bytes& body = request.bodyBytes.empty() ? request.bodyText.bytes() : request.bodyBytes;
-  bool sendsBody = SendsBody(request.method, body);
-  if (!SetTarget(curl.get(), TransportUrl(*parts), request.method, sendsBody))
-    return Fail(response, kRequest);
-  if (!SetCredentials(curl.get(), request)) return FailAtOnce(response, kCredentials);
-  if (!IgnoreCertificateErrors(curl.get())) return FailAtOnce(response, kCertificates);
-  if (!SetCookieEngine(curl.get(), !request.sendCookies.empty()))
-    return FailAtOnce(response, kCookies);
-  if (!SetRedirects(curl.get())) return FailAtOnce(response, kRedirects);
+    const Bytes& body = request.bodyBytes.empty() ? request.bodyText.bytes() : request.bodyBytes;
+    bool sendsBody = SendsBody(request.method, body);
+    if (!SetTarget(curl.get(), TransportUrl(*parts), request.method, sendsBody))
+      return Fail(response, kRequest);
+    if (!SetCredentials(curl.get(), request)) return FailAtOnce(response, kCredentials);
+    if (!IgnoreCertificateErrors(curl.get())) return FailAtOnce(response, kCertificates);
+    if (!SetCookieEngine(curl.get(), !request.sendCookies.empty()))
+      return FailAtOnce(response, kCookies);
+    if (!SetRedirects(curl.get())) return FailAtOnce(response, kRedirects);
 
-  Text headerBlock = ComposeRequestHeaders(request);
-  CurlHeaderList headerLines;
-  if (!SetHeaderLines(curl.get(), headerBlock, headerLines)) return Fail(response, kHeaders);
-  if (sendsBody && !SetBody(curl.get(), body)) return Fail(response, kSend);
+    Text headerBlock = ComposeRequestHeaders(request);
+    CurlHeaderList headerLines;
+    if (!SetHeaderLines(curl.get(), headerBlock, headerLines)) return Fail(response, kHeaders);
+    if (sendsBody && !SetBody(curl.get(), body)) return Fail(response, kSend);
 
-  Transfer transfer =
-      RunFollowingRedirects(curl.get(), request, *parts, headerBlock, headerLines.get(), timeout);
+    transfer =
+        RunFollowingRedirects(curl.get(), request, *parts, headerBlock, headerLines.get(), timeout);
+  }  // the session and its receive buffer end before the answer is worked through
   switch (transfer.outcome) {
     case TransferOutcome::kBadAddress:
       return Fail(response, kAddress);
