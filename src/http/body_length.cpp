@@ -45,20 +45,33 @@ Count ParseCount(std::string_view text) {
   return count;
 }
 
+// The first Content-Length, none when the answer carries no body whatever
+// it states.
+std::optional<std::string_view> StatedCount(std::string_view block) {
+  std::size_t blank = block.find(' ');
+  std::string_view status = blank == std::string_view::npos ? "" : block.substr(blank + 1, 3);
+  if (status.starts_with('1') || status == "204" || status == "304") return std::nullopt;
+  return HeaderValue(block, "Content-Length");
+}
+
 }  // namespace
 
 BodyLength JudgeBodyLength(const Text& headers, std::size_t received, int method) {
   std::string_view block = headers.view();
-  std::size_t blank = block.find(' ');
-  std::string_view status = blank == std::string_view::npos ? "" : block.substr(blank + 1, 3);
-  if (status.starts_with('1') || status == "204" || status == "304") return BodyLength::kWhole;
-  std::optional<std::string_view> stated = HeaderValue(block, "Content-Length");
+  std::optional<std::string_view> stated = StatedCount(block);
   if (!stated) return BodyLength::kWhole;
   Count count = ParseCount(*stated);
   if (!count.valid) return BodyLength::kRefused;
   if (method == kHttpHead || HeaderValue(block, "Transfer-Encoding") || !count.value)
     return BodyLength::kWhole;
   return received < *count.value ? BodyLength::kCutShort : BodyLength::kWhole;
+}
+
+std::uint64_t StatedBodyLength(const Text& headers, int method) {
+  std::string_view block = headers.view();
+  std::optional<std::string_view> stated = StatedCount(block);
+  if (!stated || method == kHttpHead || HeaderValue(block, "Transfer-Encoding")) return 0;
+  return ParseCount(*stated).value.value_or(0);
 }
 
 }  // namespace velmora

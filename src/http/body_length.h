@@ -3,6 +3,7 @@
 // libcurl judges it, so that both transports agree on odd lengths.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "text/text.h"
 
@@ -21,5 +22,8 @@ enum class BodyLength {
 // refuses the answer. A HEAD answer, a Transfer-Encoding (the transport then
 // finds the end) or a count past 2^63 - 1 leaves the length unstated.
 BodyLength JudgeBodyLength(const Text& headers, std::size_t received, int method);
+
+// The length the same rules take as stated, 0 when none is (or it is no count).
+std::uint64_t StatedBodyLength(const Text& headers, int method);
 
 }  // namespace velmora

@@ -1,11 +1,10 @@
 #include "http/curl_transfer.h"
 
-#include <algorithm>
 #include <chrono>
 #include <new>
 #include <string_view>
-#include <vector>
 
+#include "http/body_buffer.h"
 #include "sys/curl_perform.h"
 
 namespace velmora {
@@ -22,13 +21,12 @@ struct TransferState {
   std::chrono::milliseconds stallLimit;
   Clock::time_point lastActivity = Clock::now();
   curl_off_t uploaded = 0;
-  Transfer transfer;              // the body in it is the block being filled
-  std::vector<Bytes> bodyBlocks;  // the body's full blocks before it, in order
+  Transfer transfer;              // its body is taken from body at the end
+  BodyBuffer body;                // the final answer's body so far
   bool inBlock = false;           // between a status line and its empty line
   bool interim = false;           // the block in progress is a 1xx response
   long requestsSent = 0;          // one per hop whose request went out
   long blocksDone = 0;            // one per hop whose final header block arrived
-  std::size_t announced = 0;      // the answer's Content-Length, 0 when none
 };
 
 bool IsStatusLine(std::string_view line) { return line.starts_with("HTTP/"); }
@@ -47,69 +45,6 @@ std::size_t AnnouncedLength(CURL* curl) {
   return length > 0 ? static_cast<std::size_t>(length) : 0;
 }
 
-// The largest block the body grows to by doubling; past it, blocks of this
-// size are filled one after the other and joined at the end. It also caps
-// what an announced length alone reserves: a server may announce a terabyte
-// and send five bytes.
-constexpr std::size_t kBlockBytes = std::size_t{32} << 20;
-// While the first block fills, an announced length is believed once it is
-// at most this many times what has arrived.
-constexpr std::size_t kBelievedFactor = 16;
-
-// Makes room for count more bytes. A believed length is reserved whole, so a
-// large announced body moves at most once, when its first block is full.
-// Anything else doubles up to a block and then goes on in blocks: doubling
-// further would need the old buffer and its copy at once, near twice the body.
-void MakeRoom(TransferState& state, std::size_t count) {
-  Bytes& body = state.transfer.body;
-  std::size_t needed = body.size() + count;
-  if (needed <= body.capacity()) return;
-  std::size_t announced = state.announced;
-  if (state.bodyBlocks.empty() && announced >= needed &&
-      announced <= std::max(kBlockBytes, kBelievedFactor * body.size())) {
-    try {
-      body.reserve(announced);
-      return;
-    } catch (const std::bad_alloc&) {
-      // more than memory holds: taken in blocks as far as they go
-    }
-  }
-  if (needed <= kBlockBytes) {
-    std::size_t doubled = std::max(needed, 2 * body.capacity());
-    body.reserve(announced >= needed ? kBlockBytes : std::min(doubled, kBlockBytes));
-    return;
-  }
-  state.bodyBlocks.push_back(std::move(body));
-  body = Bytes();
-  body.reserve(std::max(count, kBlockBytes));
-}
-
-// Joins the full blocks and the last one into the body, freeing each block
-// once it has been copied, so that the peak stays near the body. False when
-// memory runs out; the body then holds what could be joined.
-bool JoinBodyBlocks(TransferState& state) {
-  if (state.bodyBlocks.empty()) return true;
-  Bytes& last = state.transfer.body;
-  Bytes joined;
-  try {
-    std::size_t total = last.size();
-    for (const Bytes& block : state.bodyBlocks) total += block.size();
-    joined.reserve(total);
-    for (Bytes& block : state.bodyBlocks) {
-      joined.append(block);
-      Bytes().swap(block);
-    }
-    joined.append(last);
-  } catch (const std::bad_alloc&) {
-    last = std::move(joined);
-    state.bodyBlocks.clear();
-    return false;
-  }
-  last = std::move(joined);
-  state.bodyBlocks.clear();
-  return true;
-}
-
 size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
   auto& state = *static_cast<TransferState*>(context);
   state.lastActivity = Clock::now();
@@ -122,8 +57,7 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
       // Each hop and each interim response starts a block of its own; only
       // the last one is the answer.
       headers.clear();
-      state.transfer.body.clear();
-      state.bodyBlocks.clear();
+      state.body.Clear();
       state.inBlock = true;
       state.interim = IsInterimStatus(line);
     }
@@ -138,7 +72,7 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
       headers.clear();
     } else {
       ++state.blocksDone;
-      state.announced = AnnouncedLength(state.curl);
+      state.body.SetAnnounced(AnnouncedLength(state.curl));
     }
   }
   return size * count;
@@ -148,8 +82,7 @@ size_t OnBodyData(char* data, size_t size, size_t count, void* context) {
   auto& state = *static_cast<TransferState*>(context);
   state.lastActivity = Clock::now();
   try {
-    MakeRoom(state, size * count);
-    state.transfer.body.append(data, size * count);
+    state.body.Append(std::string_view(data, size * count));
   } catch (const std::bad_alloc&) {
     return 0;  // curl ends the transfer with a write error
   }
@@ -202,7 +135,7 @@ Transfer RunTransfer(CURL* curl, long stallMilliseconds) {
   curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   CURLcode code = PerformOffThread(curl);
   state.transfer.outcome = Outcome(code, state);
-  if (!JoinBodyBlocks(state) && state.transfer.outcome == TransferOutcome::kComplete)
+  if (!state.body.Take(state.transfer.body) && state.transfer.outcome == TransferOutcome::kComplete)
     state.transfer.outcome = TransferOutcome::kBodyBroken;
   return std::move(state.transfer);
 }

@@ -1,9 +1,13 @@
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "http/body_buffer.h"
 #include "http/body_length.h"
 #include "http/finish_exchange.h"
 #include "http/header_lines.h"
@@ -195,28 +199,36 @@ Dialogue Converse(const WebRequestInput& request) {
   if (!api.ReceiveResponse(handle, nullptr)) return Failed(kNoAnswer);
 
   // Read straight into the body, in the pieces WinHTTP says are ready. A
-  // failure to say so counts as a read failure too: a body cut short must
-  // not pass for a whole one.
+  // failure to say so counts as a read failure too, and so does running out
+  // of memory: a body cut short must not pass for a whole one.
   Dialogue answer;
-  Bytes& received = answer.received;
-  for (;;) {
-    DWORD available = 0;
-    if (!api.QueryDataAvailable(handle, &available)) {
-      answer.readBroken = true;
-      break;
-    }
-    if (available < 1) break;
-    std::size_t start = received.size();
-    received.resize(start + available);
-    DWORD read = 0;
-    bool ok = api.ReadData(handle, received.data() + start, available, &read);
-    received.resize(start + (ok ? read : 0));
-    if (!ok) {
-      answer.readBroken = true;
-      break;
-    }
-  }
   answer.headers = RawHeaders(api, handle);
+  BodyBuffer received;
+  if (answer.headers) {
+    std::uint64_t stated = StatedBodyLength(WideToText(*answer.headers), request.method);
+    received.SetAnnounced(static_cast<std::size_t>(std::min<std::uint64_t>(stated, SIZE_MAX)));
+  }
+  try {
+    for (;;) {
+      DWORD available = 0;
+      if (!api.QueryDataAvailable(handle, &available)) {
+        answer.readBroken = true;
+        break;
+      }
+      if (available < 1) break;
+      char* space = received.Extend(available);
+      DWORD read = 0;
+      bool ok = api.ReadData(handle, space, available, &read);
+      received.DropTail(available - (ok ? std::min(read, available) : 0));
+      if (!ok) {
+        answer.readBroken = true;
+        break;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    answer.readBroken = true;
+  }
+  if (!received.Take(answer.received)) answer.readBroken = true;
   return answer;
 }
 

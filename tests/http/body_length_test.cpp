@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "http/web_request.h"
@@ -46,6 +47,31 @@ TEST(BodyLengthTest, JudgesTheStatedLengthAsLibcurlDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(JudgeBodyLength(Text("HTTP/1.1 " + c.headers), c.received, c.method), c.length);
+  }
+}
+
+TEST(BodyLengthTest, StatesTheLengthTheSameRulesTake) {
+  struct Case {
+    const char* name;
+    std::string headers;  // after "HTTP/1.1 "
+    int method;
+    std::uint64_t stated;
+  } cases[] = {
+      {"a count", "200 OK\r\nContent-Length: 4\r\n\r\n", kHttpGet, 4},
+      {"blanks, a plus and rubbish", "200 OK\r\ncontent-length:\t +10x\r\n\r\n", kHttpGet, 10},
+      {"a terabyte", "200 OK\r\nContent-Length: 1099511627776\r\n\r\n", kHttpGet,
+       std::uint64_t{1} << 40},
+      {"none", "200 OK\r\n\r\n", kHttpGet, 0},
+      {"no count", "200 OK\r\nContent-Length: -1\r\n\r\n", kHttpGet, 0},
+      {"2^63", "200 OK\r\nContent-Length: 9223372036854775808\r\n\r\n", kHttpGet, 0},
+      {"chunked", "200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 100\r\n\r\n",
+       kHttpGet, 0},
+      {"HEAD", "200 OK\r\nContent-Length: 1000\r\n\r\n", kHttpHead, 0},
+      {"204", "204 No Content\r\nContent-Length: 10\r\n\r\n", kHttpGet, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StatedBodyLength(Text("HTTP/1.1 " + c.headers), c.method), c.stated);
   }
 }
 

@@ -283,17 +283,21 @@ TEST(WebRequestAnswerTest, ServerThatNeverAnswersTimesOut) {
 // headers and the bytes that came are kept.
 TEST(WebRequestAnswerTest, BrokenBodyKeepsTheBytesReadSoFar) {
   const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n";
+  // Believed, it would have to be reserved before the first byte lands.
+  const std::string terabyte = "HTTP/1.1 200 OK\r\nContent-Length: 1099511627776\r\n\r\n";
   const std::string part(400, 'x');
   struct Case {
     const char* name;
+    const std::string& head;
     LoopbackServer::Handler handler;
   } cases[] = {
-      {"connection cut", Raw(head + part)},
-      {"connection stalls",
+      {"connection cut", head, Raw(head + part)},
+      {"connection stalls", head,
        [&](const HttpRequest&, Connection& c) {
          c.Send(head + part);
          c.Stall(60000);
        }},
+      {"a terabyte announced, connection cut", terabyte, Raw(terabyte + part)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -302,7 +306,7 @@ TEST(WebRequestAnswerTest, BrokenBodyKeepsTheBytesReadSoFar) {
     Text result = WebRequest({.url = Text(server.Url()), .timeoutSeconds = 1}, response);
     EXPECT_EQ(response.statusText, GbkText(u8"713 读取数据失败!"));
     EXPECT_EQ(response.failure, RequestFailure::kRead);
-    EXPECT_EQ(response.responseHeaders, Text(head));
+    EXPECT_EQ(response.responseHeaders, Text(c.head));
     EXPECT_EQ(response.responseBody, part);
     EXPECT_EQ(result, Text(part));
   }
