@@ -56,7 +56,8 @@ Text TextBetween(const Text& text, const Text& leftMarker, const Text& rightMark
   if (p == -1) return Text();
   int afterLeft = p + left.size();
   int q = FindText(text, right, afterLeft, ignoreCase);
-  if (q == -1) return Text();
+  // An empty right marker is found at the start, before the left one.
+  if (q < afterLeft) return Text();
   // Cut straight from the text: a marker near the front of a large answer
   // must not copy all that follows it.
   return Text(text.view().substr(afterLeft - 1, q - afterLeft));

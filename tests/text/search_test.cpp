@@ -82,6 +82,7 @@ TEST(SearchTest, TextBetween) {
       {"a{\"url\":\"A\"}{\"url\":\"B\"}", "{\"url\":\"", "\"}", "A"},
       {"{\"url\":\"A", "{\"url\":\"", "\"}", ""},
       {"", "a", "b", ""},
+      {"a=b;", "=", "", ""},  // an empty right marker is found at the start
   };
   for (const auto& c : cases)
     EXPECT_EQ(TextBetween(Text(c.text), Text(c.left), Text(c.right)).bytes(), c.want) << c.text;
