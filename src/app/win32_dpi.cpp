@@ -1,13 +1,14 @@
 #include "app/win32_dpi.h"
 
+#include "sys/win32_system_library.h"
+
 namespace velmora {
 namespace {
 
 // user32's export, or nullptr where this Windows (or Wine) lacks it.
 template <typename Function>
 Function User32Export(const char* name) {
-  return reinterpret_cast<Function>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+  return ExportOf<Function>(GetModuleHandleW(L"user32.dll"), name);
 }
 
 using GetDpiForWindowCall = UINT(WINAPI*)(HWND);

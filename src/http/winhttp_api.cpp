@@ -3,37 +3,29 @@
 #include <atomic>
 #include <memory>
 
+#include "sys/win32_system_library.h"
+
 namespace velmora {
-
-namespace {
-
-template <typename Function>
-bool Bind(HMODULE library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-  return function != nullptr;
-}
-
-}  // namespace
 
 const WinHttpApi* LoadWinHttpApi(const wchar_t* library) {
   HMODULE module = LoadLibraryW(library);
   if (!module) return nullptr;
   auto api = std::make_unique<WinHttpApi>();
-  bool bound = Bind(module, "WinHttpCheckPlatform", api->CheckPlatform) &&
-               Bind(module, "WinHttpCrackUrl", api->CrackUrl) &&
-               Bind(module, "WinHttpOpen", api->Open) &&
-               Bind(module, "WinHttpSetTimeouts", api->SetTimeouts) &&
-               Bind(module, "WinHttpConnect", api->Connect) &&
-               Bind(module, "WinHttpOpenRequest", api->OpenRequest) &&
-               Bind(module, "WinHttpSetCredentials", api->SetCredentials) &&
-               Bind(module, "WinHttpSetOption", api->SetOption) &&
-               Bind(module, "WinHttpAddRequestHeaders", api->AddRequestHeaders) &&
-               Bind(module, "WinHttpSendRequest", api->SendRequest) &&
-               Bind(module, "WinHttpReceiveResponse", api->ReceiveResponse) &&
-               Bind(module, "WinHttpQueryDataAvailable", api->QueryDataAvailable) &&
-               Bind(module, "WinHttpReadData", api->ReadData) &&
-               Bind(module, "WinHttpQueryHeaders", api->QueryHeaders) &&
-               Bind(module, "WinHttpCloseHandle", api->CloseHandle);
+  bool bound = BindExport(module, "WinHttpCheckPlatform", api->CheckPlatform) &&
+               BindExport(module, "WinHttpCrackUrl", api->CrackUrl) &&
+               BindExport(module, "WinHttpOpen", api->Open) &&
+               BindExport(module, "WinHttpSetTimeouts", api->SetTimeouts) &&
+               BindExport(module, "WinHttpConnect", api->Connect) &&
+               BindExport(module, "WinHttpOpenRequest", api->OpenRequest) &&
+               BindExport(module, "WinHttpSetCredentials", api->SetCredentials) &&
+               BindExport(module, "WinHttpSetOption", api->SetOption) &&
+               BindExport(module, "WinHttpAddRequestHeaders", api->AddRequestHeaders) &&
+               BindExport(module, "WinHttpSendRequest", api->SendRequest) &&
+               BindExport(module, "WinHttpReceiveResponse", api->ReceiveResponse) &&
+               BindExport(module, "WinHttpQueryDataAvailable", api->QueryDataAvailable) &&
+               BindExport(module, "WinHttpReadData", api->ReadData) &&
+               BindExport(module, "WinHttpQueryHeaders", api->QueryHeaders) &&
+               BindExport(module, "WinHttpCloseHandle", api->CloseHandle);
   if (!bound) {
     FreeLibrary(module);
     return nullptr;

@@ -17,6 +17,14 @@ Function ExportOf(HMODULE module, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
+// Sets function to the module's export of that name; false when it is
+// missing.
+template <typename Function>
+bool BindExport(HMODULE module, const char* name, Function& function) {
+  function = ExportOf<Function>(module, name);
+  return function != nullptr;
+}
+
 // The export of a system library, loaded by the first call; null when
 // either is missing.
 template <typename Function>

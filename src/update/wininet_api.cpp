@@ -8,27 +8,21 @@ namespace velmora {
 
 namespace {
 
-template <typename Function>
-bool Bind(HMODULE library, const char* name, Function& function) {
-  function = ExportOf<Function>(library, name);
-  return function != nullptr;
-}
-
 const WinInetApi* LoadWinInetApi() {
   HMODULE module = LoadSystemLibrary(L"wininet.dll");
   if (!module) return nullptr;
   auto api = std::make_unique<WinInetApi>();
-  bool bound = Bind(module, "InternetOpenW", api->Open) &&
-               Bind(module, "InternetConnectW", api->Connect) &&
-               Bind(module, "InternetCrackUrlW", api->CrackUrl) &&
-               Bind(module, "InternetCombineUrlW", api->CombineUrl) &&
-               Bind(module, "InternetSetOptionW", api->SetOption) &&
-               Bind(module, "HttpOpenRequestW", api->OpenRequest) &&
-               Bind(module, "HttpSendRequestW", api->SendRequest) &&
-               Bind(module, "HttpQueryInfoW", api->QueryInfo) &&
-               Bind(module, "InternetQueryDataAvailable", api->QueryDataAvailable) &&
-               Bind(module, "InternetReadFile", api->ReadFile) &&
-               Bind(module, "InternetCloseHandle", api->CloseHandle);
+  bool bound = BindExport(module, "InternetOpenW", api->Open) &&
+               BindExport(module, "InternetConnectW", api->Connect) &&
+               BindExport(module, "InternetCrackUrlW", api->CrackUrl) &&
+               BindExport(module, "InternetCombineUrlW", api->CombineUrl) &&
+               BindExport(module, "InternetSetOptionW", api->SetOption) &&
+               BindExport(module, "HttpOpenRequestW", api->OpenRequest) &&
+               BindExport(module, "HttpSendRequestW", api->SendRequest) &&
+               BindExport(module, "HttpQueryInfoW", api->QueryInfo) &&
+               BindExport(module, "InternetQueryDataAvailable", api->QueryDataAvailable) &&
+               BindExport(module, "InternetReadFile", api->ReadFile) &&
+               BindExport(module, "InternetCloseHandle", api->CloseHandle);
   if (!bound) {
     FreeLibrary(module);
     return nullptr;
