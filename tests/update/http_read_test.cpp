@@ -16,6 +16,7 @@
 #include "loopback_server.h"
 #include "proxy_environment.h"
 #include "update/http_read_limits.h"
+#include "wait_until.h"
 
 namespace velmora {
 namespace {
@@ -23,6 +24,7 @@ namespace {
 using test::Connection;
 using test::HttpRequest;
 using test::LoopbackServer;
+using test::WaitUntil;
 using namespace std::string_literals;
 
 class HttpReadTest : public ::testing::Test {
@@ -138,6 +140,10 @@ TEST_F(HttpReadTest, AbandonsAStalledServerKeepingWhatArrived) {
         abandoned = connection.WaitForPeerClose(20000);
       });
       EXPECT_EQ(HttpRead(Text(server.Url())), c.body);
+      // An abandoned read may close its connection after it has returned
+      // (Wine's WinINet does it on the worker left behind): the server stays
+      // up until then, as stopping it would end the wait for the close.
+      WaitUntil([&] { return abandoned.load(); }, 10000);
     }
     EXPECT_TRUE(abandoned);
   }
@@ -156,6 +162,7 @@ TEST_F(HttpReadTest, GivesUpOnAServerThatTricklesForever) {
         abandoned = !c.Send("x") || c.WaitForPeerClose(500);
     });
     body = HttpRead(Text(server.Url()));
+    WaitUntil([&] { return abandoned.load(); }, 10000);  // as above
   }
   EXPECT_TRUE(abandoned);
   EXPECT_FALSE(body.empty());
