@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_qt.h"
-#include "app/media_player_gst.h"
+#include "qt/main_window.h"
+#include "qt/media_player.h"
 #include "baselines.h"
 #include "hostile_answers.h"
 #include "http/web_request.h"

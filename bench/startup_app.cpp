@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QSignalBlocker>
 
-#include "app/media_player_gst.h"
-#include "app/main_window_qt.h"
+#include "qt/media_player.h"
+#include "qt/main_window.h"
 #include "app/program_setup.h"
 
 int main(int argc, char** argv) {

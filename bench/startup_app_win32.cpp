@@ -3,9 +3,9 @@
 
 #include <windows.h>
 
-#include "app/main_window_win32.h"
-#include "app/mci_send_string.h"
-#include "app/media_player_mci.h"
+#include "win32/main_window.h"
+#include "win32/mci_send_string.h"
+#include "win32/media_player.h"
 #include "app/program_setup.h"
 #include "shown_win32.h"
 

@@ -5,8 +5,8 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "app/media_player_gst.h"
-#include "app/main_window_qt.h"
+#include "qt/media_player.h"
+#include "qt/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

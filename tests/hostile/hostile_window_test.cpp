@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_qt.h"
-#include "app/message_box_qt.h"
+#include "qt/main_window.h"
+#include "qt/message_box.h"
 #include "gzip_body.h"
 #include "hostile_answers.h"
 #include "loopback_server.h"
 #include "qt_wait.h"
-#include "qt_window_fixture.h"
+#include "../qt/window_fixture.h"
 #include "recording_opener.h"
 
 namespace velmora {
