@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
 
   velmora::GstMediaPlayer player;
   // No update page: the check fails at once on a refused address.
-  velmora::MainWindow window({velmora::Text(host), velmora::Text("http://127.0.0.1:1/")}, player);
+  velmora::QtMainWindow window({velmora::Text(host), velmora::Text("http://127.0.0.1:1/")}, player);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
   QTest::qWait(100);  // lets the created event and its update check pass

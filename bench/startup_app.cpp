@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   velmora::SetUpProgram();
   velmora::GstMediaPlayer player;
-  velmora::MainWindow window({velmora::Text("www.kuwo.cn"), velmora::Text()}, player);
+  velmora::QtMainWindow window({velmora::Text("www.kuwo.cn"), velmora::Text()}, player);
   // The update check runs once the window is up, so it is not start-up;
   // blocking the created signal leaves it out.
   QSignalBlocker noUpdateCheck(&window);

@@ -1,4 +1,4 @@
-// Velmora's start-up on Windows, as main_win32.cpp makes it, up to the shown
+// Velmora's start-up on Windows, as win32/main.cpp makes it, up to the shown
 // window (shown_win32.h); then it reports to startup_bench_win32 and ends.
 
 #include <windows.h>

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   velmora::GstMediaPlayer player;
   // An empty update address fails at once, so the check stays silent.
-  velmora::MainWindow window({velmora::Text("www.kuwo.cn"), velmora::Text()}, player);
+  velmora::QtMainWindow window({velmora::Text("www.kuwo.cn"), velmora::Text()}, player);
   window.show();
   bool saved = false;
   // After the first timer tick, so the time read-out shows.

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   velmora::SetUpProgram();
   velmora::GstMediaPlayer player;
-  velmora::MainWindow window(
+  velmora::QtMainWindow window(
       {velmora::Text(VELMORA_SERVICE_HOST), velmora::Text(VELMORA_UPDATE_URL)}, player);
   window.show();
   app.exec();

@@ -99,7 +99,7 @@ bool TakesTab(ControlKind kind) {
 
 }  // namespace
 
-MainWindow::MainWindow(AppConfig config, MediaPlayer& player)
+QtMainWindow::QtMainWindow(AppConfig config, MediaPlayer& player)
     : config_(std::move(config)), player_(player) {
   setWindowTitle(QStringLiteral("Velmora"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -115,7 +115,7 @@ MainWindow::MainWindow(AppConfig config, MediaPlayer& player)
   BindEvents();
 }
 
-void MainWindow::CreateControls() {
+void QtMainWindow::CreateControls() {
   std::array<QWidget*, std::size(kControls)> controls{};
   QWidget* previousTabStop = nullptr;
   for (const ControlLayout& layout : kControls) {
@@ -149,7 +149,7 @@ void MainWindow::CreateControls() {
           [this] { OpenServiceHomePage(*this, config_.serviceHost); });
 }
 
-void MainWindow::BindEvents() {
+void QtMainWindow::BindEvents() {
   connect(timer_, &QTimer::timeout, this, [this] { UpdateProgress(*this, player_); });
   timer_->start();
 
@@ -164,10 +164,10 @@ void MainWindow::BindEvents() {
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-  connect(this, &MainWindow::created, this, [this] { CheckForUpdate(config_.updateUrl, *this); });
+  connect(this, &QtMainWindow::created, this, [this] { CheckForUpdate(config_.updateUrl, *this); });
 }
 
-void MainWindow::showEvent(QShowEvent* event) {
+void QtMainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   SetWaitsAborted(false);
   if (createdRaised_) return;
@@ -180,7 +180,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   });
 }
 
-void MainWindow::paintEvent(QPaintEvent* event) {
+void QtMainWindow::paintEvent(QPaintEvent* event) {
   painted_ = true;
   QWidget::paintEvent(event);
 }
@@ -188,19 +188,19 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 // A reparenting window manager frames the window some time after it is
 // shown, and the client then moves into its frame: each move or resize is
 // where a new frame shows first.
-void MainWindow::moveEvent(QMoveEvent* event) {
+void QtMainWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   FitFrameToOuterSize();
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event) {
+void QtMainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FitFrameToOuterSize();
 }
 
 // The program ends with its window: a transfer or player wait in progress
 // must not hold it up.
-void MainWindow::closeEvent(QCloseEvent* event) {
+void QtMainWindow::closeEvent(QCloseEvent* event) {
   SetWaitsAborted(true);
   QWidget::closeEvent(event);
 }
@@ -208,7 +208,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // A window manager's frame makes the outer size: shrink the client area by
 // it, never below what the controls need. A frame may have one side only (a
 // title bar and no borders).
-void MainWindow::FitFrameToOuterSize() {
+void QtMainWindow::FitFrameToOuterSize() {
   QSize frame = frameGeometry().size() - geometry().size();
   if (frame == fittedFrame_) return;
   fittedFrame_ = frame;
@@ -216,35 +216,35 @@ void MainWindow::FitFrameToOuterSize() {
                std::max(kMinClientHeight, kOuterHeight - frame.height()));
 }
 
-Text MainWindow::InputText() const { return FromQString(input_->text()); }
+Text QtMainWindow::InputText() const { return FromQString(input_->text()); }
 // A character code page 936 cannot hold (one the box shows for bytes that
 // were no text, say) would come back as "?": what is opened or played would
 // not be what the box shows.
-Text MainWindow::OutputText() const {
+Text QtMainWindow::OutputText() const {
   QString shown = output_->text();
   Text text = FromQString(shown);
   return ToQString(text) == shown ? text : Text();
 }
-void MainWindow::SetOutputText(const Text& text) { output_->setText(ToQString(text)); }
-void MainWindow::SetOutputPlaceholder(const Text& hint) {
+void QtMainWindow::SetOutputText(const Text& text) { output_->setText(ToQString(text)); }
+void QtMainWindow::SetOutputPlaceholder(const Text& hint) {
   output_->setPlaceholderText(ToQString(hint));
 }
-int MainWindow::SliderPosition() const { return slider_->sliderPosition(); }
-void MainWindow::SetSliderPosition(int position) { slider_->setValue(position); }
-void MainWindow::SetTimeCaption(const Text& caption) { timeLabel_->setText(ToQString(caption)); }
-void MainWindow::ShowNotice(const Text& message) {
-  MessageBox::Show(nullptr, message, QMessageBox::NoIcon);
+int QtMainWindow::SliderPosition() const { return slider_->sliderPosition(); }
+void QtMainWindow::SetSliderPosition(int position) { slider_->setValue(position); }
+void QtMainWindow::SetTimeCaption(const Text& caption) { timeLabel_->setText(ToQString(caption)); }
+void QtMainWindow::ShowNotice(const Text& message) {
+  QtMessageBox::Show(nullptr, message, QMessageBox::NoIcon);
 }
-void MainWindow::ShellOpen(const Text& address) { velmora::ShellOpen(address); }
+void QtMainWindow::ShellOpen(const Text& address) { velmora::ShellOpen(address); }
 
-void MainWindow::ShowUpdateNotice(const Text& message) {
-  MessageBox::Show(this, message, QMessageBox::Information);
+void QtMainWindow::ShowUpdateNotice(const Text& message) {
+  QtMessageBox::Show(this, message, QMessageBox::Information);
 }
 
 // std::exit skips the destructors of main's locals: the player is closed
 // here, so no pipeline plays on while the process ends. The registered exit
 // clean-up runs.
-void MainWindow::ExitProgram() {
+void QtMainWindow::ExitProgram() {
   player_.MediaClose();
   std::exit(0);
 }

@@ -16,11 +16,11 @@ class QTimer;
 
 namespace velmora {
 
-class MainWindow : public QWidget, public WindowView, public UpdateUi {
+class QtMainWindow : public QWidget, public WindowView, public UpdateUi {
   Q_OBJECT
 
  public:
-  MainWindow(AppConfig config, MediaPlayer& player);
+  QtMainWindow(AppConfig config, MediaPlayer& player);
 
   Text InputText() const override;
   Text OutputText() const override;

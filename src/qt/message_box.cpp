@@ -13,7 +13,7 @@ std::vector<ShownMessage> recorded;
 
 }  // namespace
 
-void MessageBox::Show(QWidget* owner, const Text& text, QMessageBox::Icon icon) {
+void QtMessageBox::Show(QWidget* owner, const Text& text, QMessageBox::Icon icon) {
   QMessageBox box(icon, ToQString(captions::MessageCaption()), ToQString(text), QMessageBox::Ok,
                   owner);
   // Without an owner the box still blocks every window of the program.
@@ -25,8 +25,8 @@ void MessageBox::Show(QWidget* owner, const Text& text, QMessageBox::Icon icon) 
   box.exec();
 }
 
-void MessageBox::SetRecording(bool on) { recording = on; }
+void QtMessageBox::SetRecording(bool on) { recording = on; }
 
-std::vector<ShownMessage> MessageBox::TakeRecorded() { return std::exchange(recorded, {}); }
+std::vector<ShownMessage> QtMessageBox::TakeRecorded() { return std::exchange(recorded, {}); }
 
 }  // namespace velmora

@@ -18,7 +18,7 @@ struct ShownMessage {
   Qt::WindowModality modality;
 };
 
-class MessageBox {
+class QtMessageBox {
  public:
   // A task-modal box with the caption "信息：" and the OK button only.
   static void Show(QWidget* owner, const Text& text, QMessageBox::Icon icon);

@@ -48,12 +48,12 @@ class WindowPlayback : public test::QtWindowTest {
   }
 
   // Not shown yet: showing it starts the update check.
-  std::unique_ptr<MainWindow> Make(const std::string& updateUrl) {
-    return std::make_unique<MainWindow>(AppConfig{Text("www.kuwo.cn"), Text(updateUrl)}, player);
+  std::unique_ptr<QtMainWindow> Make(const std::string& updateUrl) {
+    return std::make_unique<QtMainWindow>(AppConfig{Text("www.kuwo.cn"), Text(updateUrl)}, player);
   }
 
   // Puts the tone's address into 编辑框2 and clicks 在线播放.
-  void ClickPlay(MainWindow& window) {
+  void ClickPlay(QtMainWindow& window) {
     Find<QLineEdit>(window, "编辑框2")->setText(QString::fromStdString(server.Url("/tone.mp3")));
     QTest::mouseClick(Find<QPushButton>(window, "按钮2"), Qt::LeftButton);
   }
@@ -93,7 +93,7 @@ TEST_F(WindowPlayback, PlayButtonPlaysTheAddressAndTheSliderAndReadOutFollow) {
   EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
   EXPECT_GE(readOuts.size(), 2u) << "the read-out did not move";
   EXPECT_TRUE(WaitUntil([&] { return label->text() == total + QStringLiteral("00:00"); }, 2500));
-  EXPECT_TRUE(MessageBox::TakeRecorded().empty());
+  EXPECT_TRUE(QtMessageBox::TakeRecorded().empty());
 }
 
 // The player that plays while the update check ends the program.

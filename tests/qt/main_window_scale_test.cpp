@@ -104,7 +104,7 @@ TEST_F(MainWindowScaleTest, WindowAtTheRequestedScale) {
   EXPECT_TRUE(test::WaitUntil(
       [&] { return output->text() == QStringLiteral("http://127.0.0.1/x.mp3"); }, 30000));
   EXPECT_EQ(service.RequestCount(), 1);
-  EXPECT_TRUE(MessageBox::TakeRecorded().empty());
+  EXPECT_TRUE(QtMessageBox::TakeRecorded().empty());
 
   if (!HasFailure()) test::ReportDpi(dpi);
 }

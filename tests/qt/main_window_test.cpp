@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, ParseClickPutsTheAudioAddressIntoTheOutputBox) {
           "Accept-Language: zh-cn\r\n"
           "Cache-Control: no-cache\r\n"
           "\r\n");
-  EXPECT_TRUE(MessageBox::TakeRecorded().empty());
+  EXPECT_TRUE(QtMessageBox::TakeRecorded().empty());
 }
 
 TEST_F(MainWindowTest, EmptyInputShowsTheNoticeOnly) {
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, EmptyInputShowsTheNoticeOnly) {
   Find<QLineEdit>(*window, "编辑框2")->setText(QStringLiteral("kept"));
   QTest::mouseClick(Find<QPushButton>(*window, "按钮1"), Qt::LeftButton);
 
-  auto shown = MessageBox::TakeRecorded();
+  auto shown = QtMessageBox::TakeRecorded();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, QStringLiteral("请输入酷我音乐的音乐ID或音乐链接"));
   EXPECT_EQ(shown[0].caption, QStringLiteral("信息："));
@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, BrowserButtonsHandWebAddressesToTheOpener) {
     SCOPED_TRACE(text.toStdString());
     output->setText(text);
     QTest::mouseClick(Find<QPushButton>(*window, "按钮3"), Qt::LeftButton);
-    auto shown = MessageBox::TakeRecorded();
+    auto shown = QtMessageBox::TakeRecorded();
     EXPECT_EQ(shown.size(), 1u);
     if (shown.empty()) continue;
     EXPECT_EQ(shown[0].text, QStringLiteral("没有可打开的网址"));
@@ -220,9 +220,9 @@ TEST_F(MainWindowTest, BrowserButtonsHandWebAddressesToTheOpener) {
 }
 
 // A window that hands what its browser buttons open to the test.
-class OpeningRecorded : public MainWindow {
+class OpeningRecorded : public QtMainWindow {
  public:
-  using MainWindow::MainWindow;
+  using QtMainWindow::QtMainWindow;
   void ShellOpen(const Text& address) override { opened.push_back(address); }
   std::vector<Text> opened;
 };
@@ -250,7 +250,7 @@ TEST_F(MainWindowTest, AMegabyteAddressStaysWholeFromTheAnswerToTheOpener) {
   ASSERT_EQ(window.opened.size(), 1u);
   EXPECT_EQ(window.opened[0].bytes().size(), address.size());
   EXPECT_TRUE(window.opened[0].bytes() == address) << "the opened address differs";
-  EXPECT_TRUE(MessageBox::TakeRecorded().empty());
+  EXPECT_TRUE(QtMessageBox::TakeRecorded().empty());
 }
 
 TEST_F(MainWindowTest, EscapeClosesTheWindow) {
@@ -317,14 +317,14 @@ TEST_F(MainWindowTest, PublishedNewVersionEndsTheProgramAfterTheNotice) {
             "<td><span>\xE6\x96\x87\xE4\xBB\xB6\xE6\x8F\x8F\xE8\xBF\xB0\xEF\xBC\x9A</span><br>\n"
             "1.1%7Chttp://127.0.0.1/download%7Cnote...</td>\n";
         LoopbackServer updatePage(LoopbackServer::Reply(page));
-        MessageBox::SetRecording(true);
+        QtMessageBox::SetRecording(true);
         std::atexit([] {
-          auto shown = MessageBox::TakeRecorded();
+          auto shown = QtMessageBox::TakeRecorded();
           if (shown.size() == 1 && shown[0].icon == QMessageBox::Information &&
               shown[0].owner != nullptr && shown[0].text.startsWith(QStringLiteral("检测到新版本")))
             fputs("notice shown\n", stderr);
         });
-        auto window = std::make_unique<MainWindow>(
+        auto window = std::make_unique<QtMainWindow>(
             AppConfig{Text("www.kuwo.cn"), Text(updatePage.Url("/velmora"))}, player_);
         window->show();
         QTest::qWait(10000);  // the created event ends the program long before

@@ -27,17 +27,17 @@ class QtWaitDriver : public QObject, public WaitDriver {
  public:
   explicit QtWaitDriver(MediaPlayer& player) : player_(player) {
     InstallEventLoop(PlatformEventLoop());  // as the program's main does
-    MessageBox::SetRecording(true);
+    QtMessageBox::SetRecording(true);
     connect(&postedElsewhere_, &QTimer::timeout, this, [this] { RunPostedElsewhere(); });
     postedElsewhere_.start(10);
   }
 
   void Start(const AppConfig& config) override {
-    window_ = std::make_unique<MainWindow>(config, player_);
+    window_ = std::make_unique<QtMainWindow>(config, player_);
     window_->installEventFilter(this);
     connect(window_->findChild<QTimer*>(QStringLiteral("时钟1")), &QTimer::timeout, this,
             [this] { Ticked(); });
-    connect(window_.get(), &MainWindow::created, this, [this] { CreatedHandled(); });
+    connect(window_.get(), &QtMainWindow::created, this, [this] { CreatedHandled(); });
     window_->show();
   }
   bool WaitUntilShown() override { return QTest::qWaitForWindowExposed(window_.get()); }
@@ -112,7 +112,7 @@ class QtWaitDriver : public QObject, public WaitDriver {
   std::mutex mutex_;
   std::vector<std::function<void()>> queued_;  // by other threads, under mutex_
   QTimer postedElsewhere_;
-  std::unique_ptr<MainWindow> window_;  // last, so it goes before what it calls
+  std::unique_ptr<QtMainWindow> window_;  // last, so it goes before what it calls
 };
 
 }  // namespace
