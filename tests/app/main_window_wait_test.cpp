@@ -13,7 +13,7 @@
 
 #include "loopback_server.h"
 #include "recording_player.h"
-#include "wait_driver.h"
+#include "window_driver.h"
 
 namespace velmora::test {
 namespace {
@@ -47,7 +47,7 @@ class MainWindowWaitTest : public ::testing::Test {
   }
 
   RecordingPlayer player_;
-  std::unique_ptr<WaitDriver> window_ = MakeWaitDriver(player_);
+  std::unique_ptr<WindowDriver> window_ = MakeWindowDriver(player_);
 };
 
 // The answer stalls until the window has shown, during the wait, that it

@@ -16,7 +16,7 @@
 #include "win32/media_player.h"
 #include "loopback_server.h"
 #include "text/win32_wide.h"
-#include "../app/wait_driver.h"
+#include "../app/window_driver.h"
 
 namespace velmora::test {
 namespace {
@@ -65,7 +65,7 @@ class Win32PlayerWaitTest : public ::testing::Test {
 
   std::shared_ptr<Stall> stall_ = std::make_shared<Stall>();
   std::unique_ptr<MciMediaPlayer> player_ = std::make_unique<MciMediaPlayer>(StallingMci(stall_));
-  std::unique_ptr<WaitDriver> window_ = MakeWaitDriver(*player_);
+  std::unique_ptr<WindowDriver> window_ = MakeWindowDriver(*player_);
 };
 
 TEST_F(Win32PlayerWaitTest, StuckOpenLeavesTheWindowLiveAndASecondClickTakesOver) {

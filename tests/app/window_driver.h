@@ -15,9 +15,9 @@
 
 namespace velmora::test {
 
-class WaitDriver {
+class WindowDriver {
  public:
-  virtual ~WaitDriver() = default;
+  virtual ~WindowDriver() = default;
 
   // Creates and shows the window; its update check runs once events run.
   virtual void Start(const AppConfig& config) = 0;
@@ -72,6 +72,6 @@ class WaitDriver {
 
 // A driver whose window plays on player, with the program's event loop
 // installed and message boxes recorded instead of shown.
-std::unique_ptr<WaitDriver> MakeWaitDriver(MediaPlayer& player);
+std::unique_ptr<WindowDriver> MakeWindowDriver(MediaPlayer& player);
 
 }  // namespace velmora::test

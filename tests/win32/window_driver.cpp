@@ -13,7 +13,7 @@
 #include "win32/message_box.h"
 #include "sys/event_loop.h"
 #include "text/win32_wide.h"
-#include "../app/wait_driver.h"
+#include "../app/window_driver.h"
 #include "win32_action_window.h"
 #include "win32_window_pump.h"
 
@@ -24,18 +24,18 @@ namespace {
 // update check.
 constexpr UINT kCreatedMessage = WM_APP + 1;
 
-class Win32WaitDriver : public WaitDriver {
+class Win32WindowDriver : public WindowDriver {
  public:
-  explicit Win32WaitDriver(MediaPlayer& player) : player_(player) {
+  explicit Win32WindowDriver(MediaPlayer& player) : player_(player) {
     InstallEventLoop(PlatformEventLoop());  // as the program's main does
     SetMessageBoxRecording(true);
   }
-  ~Win32WaitDriver() override {
+  ~Win32WindowDriver() override {
     for (HWND watched : watched_)
       if (IsWindow(watched)) RemoveWindowSubclass(watched, Procedure, 1);
   }
-  Win32WaitDriver(const Win32WaitDriver&) = delete;
-  Win32WaitDriver& operator=(const Win32WaitDriver&) = delete;
+  Win32WindowDriver(const Win32WindowDriver&) = delete;
+  Win32WindowDriver& operator=(const Win32WindowDriver&) = delete;
 
   void Start(const AppConfig& config) override {
     window_ = std::make_unique<Win32MainWindow>(config, player_);
@@ -86,7 +86,7 @@ class Win32WaitDriver : public WaitDriver {
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR,
                                     DWORD_PTR data) {
-    auto* self = reinterpret_cast<Win32WaitDriver*>(data);
+    auto* self = reinterpret_cast<Win32WindowDriver*>(data);
     if (message == WM_NCDESTROY) RemoveWindowSubclass(window, Procedure, 1);
     if (window != self->handle_) return self->HandleControl(window, message, w, l);
     if (message == WM_PAINT) self->Painted();
@@ -117,8 +117,8 @@ class Win32WaitDriver : public WaitDriver {
 
 }  // namespace
 
-std::unique_ptr<WaitDriver> MakeWaitDriver(MediaPlayer& player) {
-  return std::make_unique<Win32WaitDriver>(player);
+std::unique_ptr<WindowDriver> MakeWindowDriver(MediaPlayer& player) {
+  return std::make_unique<Win32WindowDriver>(player);
 }
 
 }  // namespace velmora::test

@@ -18,14 +18,14 @@
 #include "qt/message_box.h"
 #include "qt_wait.h"
 #include "sys/event_loop.h"
-#include "../app/wait_driver.h"
+#include "../app/window_driver.h"
 
 namespace velmora::test {
 namespace {
 
-class QtWaitDriver : public QObject, public WaitDriver {
+class QtWindowDriver : public QObject, public WindowDriver {
  public:
-  explicit QtWaitDriver(MediaPlayer& player) : player_(player) {
+  explicit QtWindowDriver(MediaPlayer& player) : player_(player) {
     InstallEventLoop(PlatformEventLoop());  // as the program's main does
     QtMessageBox::SetRecording(true);
     connect(&postedElsewhere_, &QTimer::timeout, this, [this] { RunPostedElsewhere(); });
@@ -117,8 +117,8 @@ class QtWaitDriver : public QObject, public WaitDriver {
 
 }  // namespace
 
-std::unique_ptr<WaitDriver> MakeWaitDriver(MediaPlayer& player) {
-  return std::make_unique<QtWaitDriver>(player);
+std::unique_ptr<WindowDriver> MakeWindowDriver(MediaPlayer& player) {
+  return std::make_unique<QtWindowDriver>(player);
 }
 
 }  // namespace velmora::test
