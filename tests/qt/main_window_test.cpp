@@ -1,107 +1,41 @@
+// The Qt window's own: what the shared window suite (tests/app) leaves to
+// each toolkit, the parse click, the browser buttons through the desktop's
+// opener, and the update notice that ends the program.
+
 #include "qt/main_window.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/hint_picture.h"
 #include "qt/message_box.h"
 #include "app/png_image.h"
-#include "qt/text.h"
-#include "../app/expected_controls.h"
 #include "loopback_server.h"
-#include "qt_wait.h"
 #include "window_fixture.h"
 #include "recording_opener.h"
-#include "text/charset.h"
 
 namespace velmora {
 namespace {
 
-using test::WaitUntil;
-
 using test::LoopbackServer;
 using test::RecordingOpener;
 
-// Where the style draws a part of the slider, in the slider's coordinates.
-QRect SliderPart(QSlider* slider, QStyle::SubControl part) {
-  QStyleOptionSlider option;
-  option.initFrom(slider);
-  option.orientation = slider->orientation();
-  option.minimum = slider->minimum();
-  option.maximum = slider->maximum();
-  option.sliderPosition = option.sliderValue = slider->value();
-  option.tickPosition = slider->tickPosition();
-  option.tickInterval = slider->tickInterval();
-  return slider->style()->subControlRect(QStyle::CC_Slider, &option, part, slider);
-}
+using QtMainWindowTest = test::QtWindowTest;
 
-const char* QtClassOf(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::kEditBox:
-      return "QLineEdit";
-    case ControlKind::kButton:
-      return "QPushButton";
-    case ControlKind::kLabel:
-    case ControlKind::kHint:
-    case ControlKind::kPicture:
-      return "QLabel";
-    case ControlKind::kSlider:
-      return "QSlider";
-  }
-  return "";
-}
-
-using MainWindowTest = test::QtWindowTest;
-
-TEST_F(MainWindowTest, WindowHasItsCaptionSizeAndFixedFrame) {
+// What the shared table leaves to each toolkit: the picture's pixels, the
+// slider's ticks, the hint's wrapping and the timer.
+TEST_F(QtMainWindowTest, PictureSliderHintAndTimerAreSetUp) {
   auto window = Open();
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmora"));
-  EXPECT_EQ(window->frameGeometry().size(), QSize(459, 326));
-  EXPECT_EQ(window->minimumSize(), window->maximumSize());
-  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
-  QRect screen = QGuiApplication::primaryScreen()->geometry();
-  EXPECT_EQ(window->frameGeometry().topLeft(),
-            QPoint((screen.width() - 459) / 2, (screen.height() - 326) / 2));
-  for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    EXPECT_TRUE(window->rect().contains(child->geometry())) << child->objectName().toStdString();
-}
-
-TEST_F(MainWindowTest, ControlsStandAtTheirPlaces) {
-  auto window = Open(Text("www.kuwo.cn"));
-  for (const test::ExpectedControl& c : test::kExpectedControls) {
-    SCOPED_TRACE(c.name);
-    QWidget* control = Find<QWidget>(*window, c.name);
-    if (!control) continue;
-    EXPECT_STREQ(control->metaObject()->className(), QtClassOf(c.kind));
-    EXPECT_EQ(control->geometry(), QRect(c.left, c.top, c.width, c.height));
-    QString content;
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) content = edit->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) content = button->text();
-    if (auto* label = qobject_cast<QLabel*>(control)) content = label->text();
-    EXPECT_EQ(content, QString::fromUtf8(reinterpret_cast<const char*>(c.content)));
-    EXPECT_EQ((control->focusPolicy() & Qt::TabFocus) != 0, c.tabStop);
-  }
-
   auto* picture = Find<QLabel>(*window, "图片框1");
   ASSERT_FALSE(picture->pixmap().isNull());
-  EXPECT_EQ(picture->pixmap().size(), QSize(418, 84));
-  EXPECT_TRUE(picture->hasScaledContents());
   // The pixels built in are the picture's, as its decoder reads them (the
   // pixmap holds them premultiplied).
   RgbaImage decoded = DecodePng(HintPicturePng());
@@ -111,11 +45,6 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlaces) {
 
   auto* slider = Find<QSlider>(*window, "滑块条1");
   EXPECT_EQ(slider->orientation(), Qt::Horizontal);
-  EXPECT_EQ(slider->minimum(), 1);
-  EXPECT_EQ(slider->maximum(), 100);
-  EXPECT_EQ(slider->value(), 1);
-  EXPECT_EQ(slider->pageStep(), 5);
-  EXPECT_EQ(slider->singleStep(), 1);
   EXPECT_EQ(slider->tickPosition(), QSlider::TicksBelow);
   EXPECT_EQ(slider->tickInterval(), 1);
   EXPECT_TRUE(Find<QLabel>(*window, "标签3")->wordWrap());
@@ -126,25 +55,7 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlaces) {
   EXPECT_EQ(timer->interval(), 1000);
 }
 
-TEST_F(MainWindowTest, TabVisitsTheButtonsAndEditBoxesOnly) {
-  auto window = Open();
-  QApplication::setActiveWindow(window.get());
-  auto* input = Find<QLineEdit>(*window, "编辑框1");
-  input->setFocus();
-  ASSERT_TRUE(WaitUntil([&] { return input->hasFocus(); }));
-  std::vector<QString> visited;
-  for (int i = 0; i < 6; ++i) {
-    visited.push_back(QApplication::focusWidget()->objectName());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  }
-  std::vector<QString> expected;
-  for (const char* name : {"编辑框1", "按钮4", "按钮1", "编辑框2", "按钮2", "按钮3"})
-    expected.push_back(QString::fromUtf8(name));
-  EXPECT_EQ(visited, expected);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), expected.front());  // and round again
-}
-
-TEST_F(MainWindowTest, ParseClickPutsTheAudioAddressIntoTheOutputBox) {
+TEST_F(QtMainWindowTest, ParseClickPutsTheAudioAddressIntoTheOutputBox) {
   LoopbackServer service(LoopbackServer::Reply(
       R"({"code":200,"msg":"success","data":{"url":"http://127.0.0.1/x.mp3"}})"));
   std::string host = "127.0.0.1:" + std::to_string(service.port());
@@ -174,25 +85,7 @@ TEST_F(MainWindowTest, ParseClickPutsTheAudioAddressIntoTheOutputBox) {
   EXPECT_TRUE(QtMessageBox::TakeRecorded().empty());
 }
 
-TEST_F(MainWindowTest, EmptyInputShowsTheNoticeOnly) {
-  LoopbackServer service(LoopbackServer::Reply("{}"));
-  auto window = Open(Text("127.0.0.1:" + std::to_string(service.port())));
-  Find<QLineEdit>(*window, "编辑框1")->clear();
-  Find<QLineEdit>(*window, "编辑框2")->setText(QStringLiteral("kept"));
-  QTest::mouseClick(Find<QPushButton>(*window, "按钮1"), Qt::LeftButton);
-
-  auto shown = QtMessageBox::TakeRecorded();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, QStringLiteral("请输入酷我音乐的音乐ID或音乐链接"));
-  EXPECT_EQ(shown[0].caption, QStringLiteral("信息："));
-  EXPECT_EQ(shown[0].icon, QMessageBox::NoIcon);
-  EXPECT_EQ(shown[0].owner, nullptr);
-  EXPECT_EQ(shown[0].modality, Qt::ApplicationModal);
-  EXPECT_EQ(Find<QLineEdit>(*window, "编辑框2")->text(), QStringLiteral("kept"));
-  EXPECT_EQ(service.RequestCount(), 0);
-}
-
-TEST_F(MainWindowTest, BrowserButtonsHandWebAddressesToTheOpener) {
+TEST_F(QtMainWindowTest, BrowserButtonsHandWebAddressesToTheOpener) {
   RecordingOpener opener;
   auto window = Open(Text("www.kuwo.cn"));
   auto* output = Find<QLineEdit>(*window, "编辑框2");
@@ -219,97 +112,7 @@ TEST_F(MainWindowTest, BrowserButtonsHandWebAddressesToTheOpener) {
   EXPECT_EQ(opened[1], "https://www.kuwo.cn");
 }
 
-// A window that hands what its browser buttons open to the test.
-class OpeningRecorded : public QtMainWindow {
- public:
-  using QtMainWindow::QtMainWindow;
-  void ShellOpen(const Text& address) override { opened.push_back(address); }
-  std::vector<Text> opened;
-};
-
-// However long the answer's address, the box holds all of it and 按钮3
-// hands all of it on: a line edit keeps 32,767 characters unless told
-// otherwise. (No desktop opener takes an argument this long, hence the
-// recording window.)
-TEST_F(MainWindowTest, AMegabyteAddressStaysWholeFromTheAnswerToTheOpener) {
-  const std::string address = "http://127.0.0.1/" + std::string(1 << 20, 'a');
-  LoopbackServer service(
-      LoopbackServer::Reply(R"({"code":200,"data":{"url":")" + address + R"("}})"));
-  OpeningRecorded window(
-      AppConfig{Text("127.0.0.1:" + std::to_string(service.port())),
-                Text("http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/v")},
-      player_);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  Find<QLineEdit>(window, "编辑框1")->setText(QStringLiteral("215257"));
-  QTest::mouseClick(Find<QPushButton>(window, "按钮1"), Qt::LeftButton);
-  EXPECT_EQ(Find<QLineEdit>(window, "编辑框2")->text().size(),
-            static_cast<qsizetype>(address.size()));
-
-  QTest::mouseClick(Find<QPushButton>(window, "按钮3"), Qt::LeftButton);
-  ASSERT_EQ(window.opened.size(), 1u);
-  EXPECT_EQ(window.opened[0].bytes().size(), address.size());
-  EXPECT_TRUE(window.opened[0].bytes() == address) << "the opened address differs";
-  EXPECT_TRUE(QtMessageBox::TakeRecorded().empty());
-}
-
-TEST_F(MainWindowTest, EscapeClosesTheWindow) {
-  auto window = Open();
-  QTest::keyClick(window.get(), Qt::Key_Escape);
-  EXPECT_TRUE(WaitUntil([&] { return !window->isVisible(); }));
-}
-
-TEST_F(MainWindowTest, TimerReplacesTheTimeLabelWithinASecond) {
-  auto window = Open();
-  auto* label = Find<QLabel>(*window, "标签2");
-  EXPECT_TRUE(WaitUntil([&] { return label->text() != QStringLiteral("标签"); }, 2500));
-  EXPECT_EQ(label->text(), QStringLiteral("总时间:   -  00:00"));
-}
-
-TEST_F(MainWindowTest, OnlyTheUsersSliderMovesSeek) {
-  auto window = Open();
-  auto* slider = Find<QSlider>(*window, "滑块条1");
-  QTest::mouseClick(Find<QPushButton>(*window, "按钮2"), Qt::LeftButton);  // length 200 s
-  player_.plays.clear();
-
-  window->SetSliderPosition(50);  // as the timer does
-  EXPECT_TRUE(player_.plays.empty());
-
-  struct Move {
-    Qt::Key key;
-    int position;
-  } moves[] = {
-      {Qt::Key_Right, 51},    {Qt::Key_Left, 50}, {Qt::Key_PageUp, 55},
-      {Qt::Key_PageDown, 50}, {Qt::Key_End, 100}, {Qt::Key_Home, 1},
-  };
-  for (const auto& m : moves) {
-    SCOPED_TRACE(m.key);
-    player_.plays.clear();
-    QTest::keyClick(slider, m.key);
-    EXPECT_EQ(player_.plays, std::vector<int>{m.position * 2000});  // p % of 200 000 ms
-  }
-
-  // Mouse input goes through the window, as a user's does.
-  QWindow* screen = window->windowHandle();
-  auto at = [&](QPoint p) { return slider->mapTo(window.get(), p); };
-  player_.plays.clear();
-  QRect groove = SliderPart(slider, QStyle::SC_SliderGroove);
-  QTest::mouseClick(screen, Qt::LeftButton, {}, at({groove.right() - 2, groove.center().y()}));
-  EXPECT_EQ(player_.plays.size(), 1u);  // a click on the track: one page step
-  EXPECT_EQ(slider->value(), 6);
-
-  // A drag: every step seeks, and so does the release.
-  window->SetSliderPosition(1);
-  player_.plays.clear();
-  QPoint handle = SliderPart(slider, QStyle::SC_SliderHandle).center();
-  QTest::mousePress(screen, Qt::LeftButton, {}, at(handle));
-  for (int x : {60, 120, 180}) QTest::mouseMove(screen, at({x, handle.y()}));
-  QTest::mouseRelease(screen, Qt::LeftButton, {}, at({180, handle.y()}));
-  EXPECT_GE(player_.plays.size(), 4u);
-  EXPECT_EQ(player_.plays.back(), slider->value() * 2000);
-}
-
-TEST_F(MainWindowTest, PublishedNewVersionEndsTheProgramAfterTheNotice) {
+TEST_F(QtMainWindowTest, PublishedNewVersionEndsTheProgramAfterTheNotice) {
   RecordingOpener opener;
   EXPECT_EXIT(
       {
