@@ -19,7 +19,7 @@
 #include "app/parse_button.h"
 #include "qt/message_box.h"
 #include "app/playback.h"
-#include "qt/text.h"
+#include "qt/qstring_text.h"
 #include "app/window_layout.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"

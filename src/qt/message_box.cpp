@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/captions.h"
-#include "qt/text.h"
+#include "qt/qstring_text.h"
 
 namespace velmora {
 namespace {

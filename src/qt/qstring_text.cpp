@@ -1,4 +1,4 @@
-#include "qt/text.h"
+#include "qt/qstring_text.h"
 
 #include "text/charset.h"
 
