@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/media_player_gst.h"
+#include "qt/media_player.h"
 #include "baselines.h"
 #include "range_file_server.h"
 

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_qt.h"
-#include "app/media_player_gst.h"
+#include "qt/main_window.h"
+#include "qt/media_player.h"
 #include "baselines.h"
 #include "hostile_answers.h"
 #include "http/web_request.h"
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
 
   velmora::GstMediaPlayer player;
   // No update page: the check fails at once on a refused address.
-  velmora::MainWindow window({velmora::Text(host), velmora::Text("http://127.0.0.1:1/")}, player);
+  velmora::QtMainWindow window({velmora::Text(host), velmora::Text("http://127.0.0.1:1/")}, player);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
   QTest::qWait(100);  // lets the created event and its update check pass

@@ -20,8 +20,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/main_window_win32.h"
-#include "app/media_player_mci.h"
+#include "win32/main_window.h"
+#include "win32/media_player.h"
 #include "baselines.h"
 #include "http/web_request.h"
 #include "loopback_server.h"

@@ -3,15 +3,15 @@
 #include <QApplication>
 #include <QSignalBlocker>
 
-#include "app/media_player_gst.h"
-#include "app/main_window_qt.h"
+#include "qt/media_player.h"
+#include "qt/main_window.h"
 #include "app/program_setup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   velmora::SetUpProgram();
   velmora::GstMediaPlayer player;
-  velmora::MainWindow window({velmora::Text("www.kuwo.cn"), velmora::Text()}, player);
+  velmora::QtMainWindow window({velmora::Text("www.kuwo.cn"), velmora::Text()}, player);
   // The update check runs once the window is up, so it is not start-up;
   // blocking the created signal leaves it out.
   QSignalBlocker noUpdateCheck(&window);

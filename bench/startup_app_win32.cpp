@@ -1,11 +1,11 @@
-// Velmora's start-up on Windows, as main_win32.cpp makes it, up to the shown
+// Velmora's start-up on Windows, as win32/main.cpp makes it, up to the shown
 // window (shown_win32.h); then it reports to startup_bench_win32 and ends.
 
 #include <windows.h>
 
-#include "app/main_window_win32.h"
-#include "app/mci_send_string.h"
-#include "app/media_player_mci.h"
+#include "win32/main_window.h"
+#include "win32/mci_send_string.h"
+#include "win32/media_player.h"
 #include "app/program_setup.h"
 #include "shown_win32.h"
 

@@ -72,7 +72,7 @@ run() { timeout 900 "$wine" "$@" </dev/null | tr -d '\r'; }
 echo "Windows build $winbuild under Wine ($("$wine" --version)), x86_64; i686 is not measured"
 run "$scratch/startup_bench_win32.exe" "$runs"
 run "$scratch/resolve_bench_win32.exe" "$runs"
-for exe in src/app/velmora.exe src/cli/velmora-cli.exe; do
+for exe in src/win32/velmora.exe src/cli/velmora-cli.exe; do
   x86_64-w64-mingw32-strip -o "$scratch/stripped.exe" "$winbuild/$exe"
   printf 'size  %-16s %9d bytes as built, %9d stripped (as in the zip)\n' "$(basename "$exe")" \
     "$(stat -c %s "$winbuild/$exe")" "$(stat -c %s "$scratch/stripped.exe")"

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-exe=build-win64/src/app/velmora.exe
+exe=build-win64/src/win32/velmora.exe
 [ -f "$exe" ] || { echo "screenshot-windows: build $exe first (scripts/test-windows.sh)" >&2; exit 1; }
 
 export WINEPREFIX=$(mktemp -d /tmp/velmora-shot-XXXXXX)

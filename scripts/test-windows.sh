@@ -116,7 +116,7 @@ for arch in $arches; do
   # velmora.exe carries the icon the Linux package installs (both come from
   # assets/velmora.svg). Resources are padded, so only the icon's length counts.
   ico=assets/velmora.ico
-  wrestool --extract --type=14 "$(build_dir $arch)/src/app/velmora.exe" | cmp -n "$(stat -c %s "$ico")" - "$ico"
+  wrestool --extract --type=14 "$(build_dir $arch)/src/win32/velmora.exe" | cmp -n "$(stat -c %s "$ico")" - "$ico"
   if ! $runs; then
     not_run="i686 suites and install round trip NOT RUN: this machine's kernel refuses 32-bit programs ($wine32: Exec format error)"
     stage "$not_run"

@@ -5,15 +5,15 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "app/media_player_gst.h"
-#include "app/main_window_qt.h"
+#include "qt/media_player.h"
+#include "qt/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc != 2) return 2;
   velmora::GstMediaPlayer player;
   // An empty update address fails at once, so the check stays silent.
-  velmora::MainWindow window({velmora::Text("www.kuwo.cn"), velmora::Text()}, player);
+  velmora::QtMainWindow window({velmora::Text("www.kuwo.cn"), velmora::Text()}, player);
   window.show();
   bool saved = false;
   // After the first timer tick, so the time read-out shows.

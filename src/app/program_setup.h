@@ -1,6 +1,6 @@
 #pragma once
 // What every start of the program does before its window exists, on either
-// platform (program_setup_qt.cpp, program_setup_win32.cpp): the main
+// platform (qt/program_setup.cpp, win32/program_setup.cpp): the main
 // programs and the start-up benches call it alike. On Qt the application
 // object must exist first.
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the handlers need of the main window. The Qt window implements it;
-// tests use a plain fake.
+// What the handlers need of the main window. Each toolkit's window
+// implements it (QtMainWindow, Win32MainWindow); tests use a plain fake.
 
 #include "text/text.h"
 

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "loopback_server.h"
-#include "recording_player.h"
-#include "wait_driver.h"
+#include "window_driver.h"
 
 namespace velmora::test {
 namespace {
@@ -33,22 +32,7 @@ std::string Answer(const std::string& address) {
 
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-class MainWindowWaitTest : public ::testing::Test {
- protected:
-  static AppConfig Config(const LoopbackServer& service, const std::string& updateUrl) {
-    return {Text("127.0.0.1:" + std::to_string(service.port())), Text(updateUrl)};
-  }
-
-  // A window on service whose update page is a closed port.
-  void Open(const LoopbackServer& service) {
-    window_->Start(
-        Config(service, "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/v"));
-    EXPECT_TRUE(window_->WaitUntilShown());
-  }
-
-  RecordingPlayer player_;
-  std::unique_ptr<WaitDriver> window_ = MakeWaitDriver(player_);
-};
+using MainWindowWaitTest = DrivenWindowTest;
 
 // The answer stalls until the window has shown, during the wait, that it
 // handles posted events, paints and runs its timer.

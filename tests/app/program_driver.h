@@ -1,8 +1,8 @@
 #pragma once
 // The test build of the real program (its service and update page on
 // loopback ports), on the test run's X server, driven by xdotool as a user
-// drives it: one implementation per platform beside this header
-// (program_driver_linux.cpp, program_driver_win.cpp). Titles are UTF-8.
+// drives it: one implementation in each toolkit's test room
+// (qt/program_driver.cpp, win32/program_driver.cpp). Titles are UTF-8.
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/link_resolution.h"
+#include "app/parse_button.h"
 #include "fake_window_view.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_qt.h"
-#include "app/message_box_qt.h"
+#include "qt/main_window.h"
+#include "qt/message_box.h"
 #include "gzip_body.h"
 #include "hostile_answers.h"
 #include "loopback_server.h"
 #include "qt_wait.h"
-#include "qt_window_fixture.h"
+#include "../qt/window_fixture.h"
 #include "recording_opener.h"
 
 namespace velmora {
@@ -57,7 +57,7 @@ const QString kNoWebAddress = Utf8(u8"没有可打开的网址");
 class HostileWindowTest : public test::QtWindowTest {
  protected:
   // Types songId into the input box and clicks 解析; the click's seconds.
-  static double Parse(MainWindow& window, const QString& songId) {
+  static double Parse(QtMainWindow& window, const QString& songId) {
     Find<QLineEdit>(window, "编辑框1")->setText(songId);
     QElapsedTimer clock;
     clock.start();
@@ -108,7 +108,7 @@ TEST_F(HostileWindowTest, MisbehavingServiceLeavesTheOutputBoxEmptySayingWhy) {
     double seconds = Parse(*window, QString::number(index++));
     EXPECT_EQ(output->text(), QString());
     EXPECT_EQ(output->placeholderText(), c.hint);
-    EXPECT_TRUE(MessageBox::TakeRecorded().empty());
+    EXPECT_TRUE(QtMessageBox::TakeRecorded().empty());
     EXPECT_TRUE(window->isVisible());
     EXPECT_LT(seconds, 5);
     std::printf("[measured] window, %s: %.2f s\n", c.name, seconds);
@@ -169,7 +169,7 @@ TEST_F(HostileWindowTest, AnsweredAddressesReachTheOpenerAsTheBoxShowsThemOrNotA
     Parse(*window, QString::number(index++));
     QString box = output->text();
     QTest::mouseClick(Find<QPushButton>(*window, "按钮3"), Qt::LeftButton);
-    auto shown = MessageBox::TakeRecorded();
+    auto shown = QtMessageBox::TakeRecorded();
     if (c.opens) {
       if (c.fitsOneArgument) expected.push_back(box.toStdString());
       EXPECT_TRUE(shown.empty());
@@ -184,7 +184,7 @@ TEST_F(HostileWindowTest, AnsweredAddressesReachTheOpenerAsTheBoxShowsThemOrNotA
   }
   output->setText(QStringLiteral("http://127.0.0.1/\U0001F600"));  // pasted by the user
   QTest::mouseClick(Find<QPushButton>(*window, "按钮3"), Qt::LeftButton);
-  EXPECT_EQ(MessageBox::TakeRecorded().size(), 1u);
+  EXPECT_EQ(QtMessageBox::TakeRecorded().size(), 1u);
   output->setText(QStringLiteral("http://127.0.0.1/pasted"));
   QTest::mouseClick(Find<QPushButton>(*window, "按钮3"), Qt::LeftButton);
   expected.push_back("http://127.0.0.1/pasted");
@@ -278,18 +278,18 @@ TEST_F(HostileWindowTest, HostileUpdatePagesShowAndOpenNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoopbackServer page(c.handler);
-    auto window = std::make_unique<MainWindow>(
+    auto window = std::make_unique<QtMainWindow>(
         AppConfig{Text("127.0.0.1:" + std::to_string(service.port())), Text(page.Url("/v"))},
         player_);
     bool checkEnded = false;
-    QObject::connect(window.get(), &MainWindow::created, [&] { checkEnded = true; });
+    QObject::connect(window.get(), &QtMainWindow::created, [&] { checkEnded = true; });
     QElapsedTimer clock;
     clock.start();
     window->show();
     EXPECT_TRUE(test::WaitUntil([&] { return checkEnded; }, 15000));
     double seconds = clock.elapsed() / 1000.0;
     EXPECT_LT(seconds, 8);
-    EXPECT_TRUE(MessageBox::TakeRecorded().empty());
+    EXPECT_TRUE(QtMessageBox::TakeRecorded().empty());
     EXPECT_TRUE(window->isVisible());
     std::printf("[measured] update page, %s: %.2f s, %d reads\n", c.name, seconds,
                 page.RequestCount());

@@ -3,6 +3,7 @@
 // anything; under Wine, the host's xdg-open that winebrowser calls. A death test's child process,
 // started with the parent's environment, finds the parent's opener and records into the same log.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,15 @@ class RecordingOpener {
   std::vector<std::string> Opened(std::size_t count) const;
 
  private:
+  std::string ReadLog() const;
+
   std::string directory_;
   std::string oldPath_;
-  // Under Wine: the shared log, and where this recorder's part of it begins.
+  // The log the opener appends to, and where this recorder's part of it
+  // begins (under Wine the log is shared by the whole run).
   std::string log_;
   std::size_t from_ = 0;
+  std::chrono::seconds bound_{5};
   bool owner_ = false;
 };
 

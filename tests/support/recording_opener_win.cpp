@@ -8,11 +8,7 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <thread>
 
 #include "recording_opener.h"
 
@@ -30,11 +26,6 @@ std::string LogPath(const std::string& hostDirectory) {
   return path;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream log(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 RecordingOpener::RecordingOpener() {
@@ -42,26 +33,11 @@ RecordingOpener::RecordingOpener() {
   if (!shared) return;  // Opened() then finds nothing, and the test says so
   directory_ = shared;
   log_ = LogPath(directory_);
-  from_ = ReadAll(log_).size();
+  from_ = ReadLog().size();
+  // winebrowser starts as a process of its own: allow it more than on Linux.
+  bound_ = std::chrono::seconds(10);
 }
 
 RecordingOpener::~RecordingOpener() = default;
-
-std::vector<std::string> RecordingOpener::Opened(std::size_t count) const {
-  std::vector<std::string> args;
-  if (log_.empty()) return args;
-  // winebrowser starts as a process of its own: allow it more than on Linux.
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  do {
-    std::string all = ReadAll(log_);
-    args.clear();
-    for (std::size_t from = from_, nul; (nul = all.find('\0', from)) != std::string::npos;
-         from = nul + 1)
-      args.push_back(all.substr(from, nul - from));
-    if (args.size() >= count) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (std::chrono::steady_clock::now() < end);
-  return args;
-}
 
 }  // namespace velmora::test

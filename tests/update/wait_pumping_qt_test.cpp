@@ -5,15 +5,14 @@
 #include <chrono>
 
 #include "update/wait_pumping.h"
+#include "wait_until.h"
 
 namespace velmora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long MsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
+using test::MsSince;
 
 class WaitPumpingTest : public ::testing::Test {
  protected:

@@ -7,15 +7,14 @@
 #include "sys/wait_abort.h"
 #include "update/wait_pumping.h"
 #include "win32_action_window.h"
+#include "wait_until.h"
 
 namespace velmora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long MsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
+using test::MsSince;
 
 // A window closed during the pause (its handler aborts the waits) ends the
 // pause at once, and later pauses do not wait while the flag stays.

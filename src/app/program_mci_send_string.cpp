@@ -1,7 +1,0 @@
-#include "app/mci_send_string.h"
-
-namespace velmora {
-
-MciSendString ProgramMciSendString() { return WinmmMciSendString(); }
-
-}  // namespace velmora

@@ -1,0 +1,92 @@
+// The program driver on Linux: the program runs in a QProcess on an Xvfb of
+// the test's own, and xdotool reaches it there.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <optional>
+
+#include "../app/program_driver.h"
+#include "xvfb_display.h"
+
+namespace velmora::test {
+namespace {
+
+class LinuxProgramDriver : public ProgramDriver {
+ public:
+  ~LinuxProgramDriver() override { Stop(); }
+
+  void RequireDisplay() override { ASSERT_TRUE(display_.ready()) << "Xvfb did not start"; }
+
+  bool Start() override {
+    program_.setProcessEnvironment(Environment());
+    // Its diagnostics, a sanitizer's report among them, go to the test's output.
+    program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program_.start(VELMORA_LOOPBACK_EXE, QStringList());
+    return program_.waitForStarted(10000);
+  }
+  void Stop() override {
+    if (program_.state() == QProcess::NotRunning) return;
+    program_.kill();
+    program_.waitForFinished(5000);
+  }
+  bool Running() override { return program_.state() == QProcess::Running; }
+  ::testing::AssertionResult EndsWithExitCode0(int ms) override {
+    if (!program_.waitForFinished(ms)) return ::testing::AssertionFailure() << "it did not end";
+    if (program_.exitStatus() != QProcess::NormalExit || program_.exitCode() != 0)
+      return ::testing::AssertionFailure() << "it ended with code " << program_.exitCode();
+    return ::testing::AssertionSuccess();
+  }
+  int EscapeBoundMs() const override { return 4000; }
+
+  std::string WaitForWindow(const std::string& title) override {
+    for (int i = 0; i < 150; ++i) {
+      std::string id =
+          XDoTool({"search", "--onlyvisible", "--name", "^" + QString::fromStdString(title) + "$"})
+              .value_or("");
+      if (!id.empty()) return id.substr(0, id.find('\n'));
+      QThread::msleep(100);
+    }
+    return {};
+  }
+  bool PressKeysIn(const std::string& window, const std::string& keys) override {
+    return XDoTool({"windowfocus", "--sync", QString::fromStdString(window)}) &&
+           XDoTool(QStringList{"key", "--delay", "50"} + QString::fromStdString(keys).split(' '));
+  }
+  bool NoticeShowing() override {
+    return !XDoTool({"search", "--onlyvisible", "--name", QStringLiteral("^信息：$")})
+                .value_or("")
+                .empty();
+  }
+  bool OutputBoxShows(const std::string&) override { return true; }
+
+ private:
+  QProcessEnvironment Environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", QString::fromStdString(display_.name()));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    return env;
+  }
+
+  // Runs xdotool for at most 10 s: what it printed, or nothing when it failed.
+  std::optional<std::string> XDoTool(const QStringList& args) const {
+    QProcess tool;
+    tool.setProcessEnvironment(Environment());
+    tool.start("xdotool", args);
+    if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0)
+      return std::nullopt;
+    return tool.readAllStandardOutput().trimmed().toStdString();
+  }
+
+  XvfbDisplay display_;
+  QProcess program_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgramDriver> MakeProgramDriver() {
+  return std::make_unique<LinuxProgramDriver>();
+}
+
+}  // namespace velmora::test
