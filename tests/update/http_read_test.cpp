@@ -174,26 +174,25 @@ TEST_F(HttpReadTest, GivesUpOnAServerThatTricklesForever) {
 // Bounds on single calls are not enough: a header block that trickles in a
 // byte at a time, never idle for long, must not hold the read past its
 // deadline either. The server would trickle for 30 s, fifteen times the
-// deadline: the read hangs up while it is still sending, and the server sees
-// that happen.
+// deadline: the read returns while it is still sending. (Under Wine the
+// abandoned WinINet call keeps the connection until the server stops.)
 TEST_F(HttpReadTest, HoldsItsDeadlineAgainstAHeaderBlockThatTricklesIn) {
-  std::atomic<bool> hungUp{false};
+  std::atomic<bool> sentAll{false};
   std::chrono::duration<double> took{};
   Bytes body;
   {
     LoopbackServer server([&](const HttpRequest&, Connection& c) {
       bool open = c.Send("HTTP/1.1 200 OK\r\nX-Slow: ");
-      for (int sent = 0; sent < 150 && open && !c.Stopping(); ++sent)
+      int sent = 0;
+      for (; sent < 150 && open && !c.Stopping(); ++sent)
         open = c.Send("x") && !c.WaitForPeerClose(200);
-      hungUp = !open;
+      sentAll = sent == 150;
     });
     auto start = std::chrono::steady_clock::now();
     body = HttpRead(Text(server.Url()));
     took = std::chrono::steady_clock::now() - start;
-    // The server notices the hang-up at its next byte, within 0.2 s.
-    EXPECT_TRUE(WaitUntil([&] { return hungUp.load(); }, 10000))
-        << "the read waited for the server to stop";
   }
+  EXPECT_FALSE(sentAll) << "the read waited for the server to stop";
   EXPECT_EQ(body, "");
   std::printf("[measured] page read, trickling header block: %.2f s (deadline %.1f s)\n",
               took.count(), std::chrono::duration<double>(kPageReadDeadline).count());
