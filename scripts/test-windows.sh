@@ -63,7 +63,20 @@ mkdir -p "$WINEPREFIX"
 # One server, kept warm for the whole run. It keeps its caller's output
 # open, so its own output goes nowhere.
 "$wineserver" -p >/dev/null 2>&1
-trap '"$wineserver" -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' EXIT
+# The last lines, whether the run passed or failed: how many start-up retries
+# Wine needed, and what did not run.
+not_run=()
+last_lines() {
+  local retries
+  retries=$(wc -l <"$VELMORA_WINE_RETRY_LOG")
+  echo "test-windows: Wine start-up retries in this run: $retries"
+  ((retries == 0)) || sed 's/^/test-windows:   /' "$VELMORA_WINE_RETRY_LOG"
+  for line in "${not_run[@]}"; do echo "test-windows: $line" >&2; done
+}
+trap '"$wineserver" -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true; last_lines' EXIT
+for arch in x86_64 i686; do
+  [[ " $arches " == *" $arch "* ]] || not_run+=("$arch suites and install round trip NOT RUN: ARCHES=\"$arches\"")
+done
 "$wine" wineboot -i >/dev/null 2>&1
 # A crash ends the process instead of keeping it alive behind a dialog.
 "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
@@ -77,7 +90,6 @@ stage "fresh Wine prefix ready"
 # its tests (they could not run, and building them would take the time the
 # whole run may spend), and the run says so, with the reason; anywhere else
 # the i686 suites must run.
-not_run=()
 refuses_32bit=false
 err=$("$wine32" --version 2>&1 >/dev/null) || [[ $err != *"Exec format error"* ]] || refuses_32bit=true
 
@@ -145,10 +157,6 @@ if [[ " $arches " == *" x86_64 "* && " $arches " == *" i686 "* ]] && ! $refuses_
     fail "the widths ran different tests; x86_64 only: ${only64:-none}; i686 only: ${only32:-none}"
   stage "both widths ran the same $(listed x86_64 "$@" | wc -l) tests"
 fi
-for arch in x86_64 i686; do
-  [[ " $arches " == *" $arch "* ]] || not_run+=("$arch suites and install round trip NOT RUN: ARCHES=\"$arches\"")
-done
-
 # Static runtime: every executable imports system DLLs only. A mingw runtime
 # DLL (libstdc++, libgcc, libwinpthread, ...) would be missing on a user's
 # machine.
@@ -162,7 +170,3 @@ while IFS= read -r exe; do
 done < <(for arch in $arches; do find "$(build_dir $arch)" -name '*.exe' -not -path '*/CMakeFiles/*'; done)
 ((bad == 0))
 stage "imports checked: system DLLs only"
-retries=$(wc -l <"$VELMORA_WINE_RETRY_LOG")
-echo "test-windows: Wine start-up retries in this run: $retries"
-[[ $retries == 0 ]] || sed 's/^/test-windows:   /' "$VELMORA_WINE_RETRY_LOG"
-for line in "${not_run[@]}"; do echo "test-windows: $line" >&2; done
