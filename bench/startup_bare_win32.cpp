@@ -1,16 +1,28 @@
-// The baseline: a bare Win32 window of the same size and frame with the same
-// controls, font, picture size, slider ticks and timer, built from the same
-// resources (icon and the manifest's common controls 6). It does what
-// startup_app_win32 does up to the shown window, then reports and ends.
+// The baseline: a bare Win32 window that shows what Velmora's window shows at
+// start, at the screen's scale: the same controls at the same places, with
+// the same captions, fonts, input text, slider and picture, built from the
+// same resources (icon and the manifest's common controls 6 and DPI
+// awareness). The places, captions and picture come from window_layout.h
+// and the pixels built into the program; the picture is made by the same
+// GDI resampling, so the ratio measures what Velmora's window adds beyond
+// showing the same. It does what startup_app_win32 does up to the shown
+// window, then reports and ends.
 
 #include <windows.h>
 // after windows.h, which it needs
 #include <commctrl.h>
 
+#include <string>
+
+#include "app/hint_pixels.h"
+#include "win32/hint_bitmap.h"
 #include "app/window_layout.h"
 #include "shown_win32.h"
 
 namespace {
+
+using velmora::ControlKind;
+using velmora::ControlLayout;
 
 constexpr UINT kShownMessage = WM_APP + 1;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -30,42 +42,57 @@ struct BareClass {
   const wchar_t* name;
   DWORD style;
   DWORD exStyle;
-  const wchar_t* caption;
 };
 
-BareClass ClassOf(velmora::ControlKind kind) {
-  using velmora::ControlKind;
+BareClass ClassOf(ControlKind kind) {
   switch (kind) {
     case ControlKind::kEditBox:
-      return {WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, L"编辑框"};
+      return {WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE};
     case ControlKind::kButton:
-      return {WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, 0, L"按钮"};
+      return {WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, 0};
     case ControlKind::kLabel:
+      return {WC_STATICW, SS_LEFT | SS_CENTERIMAGE, 0};
     case ControlKind::kHint:
-      return {WC_STATICW, SS_LEFT, 0, L"标签"};
+      return {WC_STATICW, SS_LEFT, 0};
     case ControlKind::kPicture:
-      return {WC_STATICW, SS_BITMAP | SS_REALSIZECONTROL, 0, L""};
+      return {WC_STATICW, SS_BITMAP | SS_REALSIZECONTROL, 0};
     case ControlKind::kSlider:
-      return {TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS, 0, L""};
+      return {TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS, 0};
   }
   return {};
 }
 
-// A white picture of the hint picture's size, 418 x 84.
-HBITMAP WhitePicture(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(info.bmiHeader), width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap) FillMemory(bits, static_cast<SIZE_T>((width * 3 + 3) & ~3) * height, 0xFF);
-  return bitmap;
+std::wstring Wide(std::u8string_view utf8) {
+  std::wstring wide(utf8.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
+      CP_UTF8, 0, reinterpret_cast<const char*>(utf8.data()), static_cast<int>(utf8.size()),
+      wide.data(), static_cast<int>(wide.size()))));
+  return wide;
 }
+
+// A length at 96 dpi at the screen's dpi, as Velmora rounds it.
+int Scaled(int length, int dpi) { return MulDiv(length, dpi, 96); }
 
 }  // namespace
 
 int main() {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
+  // Wine has one scale for the whole screen: the system's.
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+
+  // At 100 % the outer size is the layout's; at other scales the client
+  // area scales and the frame is drawn around it.
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
+  const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
+  RECT outer{0, 0, Scaled(velmora::kOuterWidth - frameWidth, dpi),
+             Scaled(velmora::kOuterHeight - frameHeight, dpi)};
+  AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
+  const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
@@ -76,31 +103,42 @@ int main() {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = L"BareWindow";
   RegisterClassExW(&windowClass);
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Bare", kWindowStyle,
-                                (GetSystemMetrics(SM_CXSCREEN) - velmora::kOuterWidth) / 2,
-                                (GetSystemMetrics(SM_CYSCREEN) - velmora::kOuterHeight) / 2,
-                                velmora::kOuterWidth, velmora::kOuterHeight, nullptr, nullptr,
-                                instance, nullptr);
+  HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Velmora", kWindowStyle,
+                                (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                                (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
+                                nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
 
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
   HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
-  for (const velmora::ControlLayout& layout : velmora::kControls) {
+  metrics.lfMessageFont.lfHeight = -Scaled(velmora::kSmallFontHeight, dpi);
+  HFONT smallFont = CreateFontIndirectW(&metrics.lfMessageFont);
+  for (const ControlLayout& layout : velmora::kControls) {
     const BareClass bare = ClassOf(layout.kind);
     const velmora::ControlPlace& place = layout.place;
     HWND control = CreateWindowExW(
-        bare.exStyle, bare.name, bare.caption, WS_CHILD | WS_VISIBLE | bare.style, place.left,
-        place.top, place.width, place.height, window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        bare.exStyle, bare.name, Wide(layout.caption).c_str(), WS_CHILD | WS_VISIBLE | bare.style,
+        Scaled(place.left, dpi), Scaled(place.top, dpi), Scaled(place.width, dpi),
+        Scaled(place.height, dpi), window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)),
+        instance, nullptr);
+    SendMessageW(control, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(layout.kind == ControlKind::kHint ? smallFont : font),
+                 FALSE);
   }
+  // What the input box shows for the service www.kuwo.cn.
+  SetWindowTextW(GetDlgItem(window, velmora::kInput), L"https://www.kuwo.cn/play_detail/215257");
+  const velmora::HintPixels hint = velmora::HintPicturePixels();
   SendMessageW(GetDlgItem(window, velmora::kPicture), STM_SETIMAGE, IMAGE_BITMAP,
-               reinterpret_cast<LPARAM>(WhitePicture(418, 84)));
+               reinterpret_cast<LPARAM>(velmora::OpaqueBitmap(
+                   hint, SIZE{Scaled(hint.width, dpi), Scaled(hint.height, dpi)},
+                   GetSysColor(COLOR_BTNFACE))));
   HWND slider = GetDlgItem(window, velmora::kSlider);
   SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(1, 100));
+  SendMessageW(slider, TBM_SETPAGESIZE, 0, 5);
   SendMessageW(slider, TBM_SETTICFREQ, 1, 0);
+  SendMessageW(slider, TBM_SETPOS, TRUE, 1);
   SetFocus(GetDlgItem(window, velmora::kInput));
   SetTimer(window, 1, 1000, nullptr);
   ShowWindow(window, SW_SHOWNORMAL);

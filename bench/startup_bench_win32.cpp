@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
   using velmora::bench::Median;
   const double am = Median(appMs), bm = Median(bareMs), ak = Median(appKiB), bk = Median(bareKiB);
   std::printf("start-up to the shown window, median of %d runs each, alternating\n", runs);
-  std::printf("start-up  velmora %.1f ms  bare %.1f ms  ratio %.2f  (target <= 1.10)\n", am, bm,
+  std::printf("start-up  velmora %.1f ms  bare %.1f ms  ratio %.2f  (target <= 1.05)\n", am, bm,
               am / bm);
-  std::printf("peak working set  velmora %.0f KiB  bare %.0f KiB  ratio %.2f  (target <= 1.10)\n",
+  std::printf("peak working set  velmora %.0f KiB  bare %.0f KiB  ratio %.2f  (target <= 1.05)\n",
               ak, bk, ak / bk);
   return 0;
 }

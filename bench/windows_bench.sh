@@ -5,13 +5,15 @@
 # alternate, medians), a click on 解析 against WinHTTP alone on the same
 # loopback answer, and the sizes of velmora.exe and velmora-cli.exe. Wine runs
 # in a prefix of its own under the scratch folder (unless WINEPREFIX names
-# one; its session is ended first and last) on an X server of its own. The
-# i686 build is not measured.
-# Usage: bench/windows_bench.sh [windows-build-dir] [runs]
+# one; its session is ended first and last) on an X server of its own, at
+# the screen scale dpi (Wine's LogPixels: 96 is 100 %, 120 is 125 %, 144 is
+# 150 %). The i686 build is not measured.
+# Usage: bench/windows_bench.sh [windows-build-dir] [runs] [dpi]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 winbuild=${1:-build-win64}
 runs=${2:-21}
+dpi=${3:-96}
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 fail() { echo "windows_bench: $*" >&2; exit 1; }
@@ -53,6 +55,12 @@ if [[ ! -e $WINEPREFIX/system.reg ]]; then
   # The windows show Chinese as the program's users see it (WenQuanYi).
   "$wine" regedit /S "Z:$(realpath tests/data/wine-fonts.reg | tr / '\\')"
 fi
+# The screen scale, read by each program when it starts; both keys, as the
+# display settings write them.
+for key in 'HKCU\Control Panel\Desktop' \
+  'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+  "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+done
 # Wine's system processes and desktop start once, outside the figures, under
 # a keeper whose output does not hold the pipes read below.
 "$wine" "$winbuild/tests/support/wine_session_keeper.exe" >"$scratch/keeper.out" 2>&1 </dev/null &
@@ -69,7 +77,7 @@ done
 # The C runtime's text mode ends lines with CR LF.
 run() { timeout 900 "$wine" "$@" </dev/null | tr -d '\r'; }
 
-echo "Windows build $winbuild under Wine ($("$wine" --version)), x86_64; i686 is not measured"
+echo "Windows build $winbuild under Wine ($("$wine" --version)), x86_64 at $dpi dpi; i686 is not measured"
 run "$scratch/startup_bench_win32.exe" "$runs"
 run "$scratch/resolve_bench_win32.exe" "$runs"
 for exe in src/win32/velmora.exe src/cli/velmora-cli.exe; do

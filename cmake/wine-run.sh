@@ -7,6 +7,11 @@
 # One known Wine failure gets one more run: the process ends within a second
 # with no output at all and a failing exit code (Wine's loader, not the
 # program; it passes right after). Any other failure is the program's own.
+# Only test executables run here: every one of them prints GoogleTest's
+# lines, so a silent early end cannot be theirs. Programs that may end
+# silently (installers, velmora.exe) run through the loader directly. Each
+# retry is also added to the file VELMORA_WINE_RETRY_LOG names, if set, so
+# that the run can count them.
 set -uo pipefail
 loader=$1
 shift
@@ -23,7 +28,9 @@ run() {
 
 run "$@"
 if ((status != 0 && elapsed_ms < 1000)) && [[ ! -s $out && ! -s $err ]]; then
-  echo "wine-run: running $1 again: Wine ended it after $elapsed_ms ms with exit code $status and no output" >&2
+  note="wine-run: running $1 again: Wine ended it after $elapsed_ms ms with exit code $status and no output"
+  echo "$note" >&2
+  [[ -z ${VELMORA_WINE_RETRY_LOG:-} ]] || echo "$note" >>"$VELMORA_WINE_RETRY_LOG"
   run "$@"
 fi
 cat "$out"

@@ -12,7 +12,7 @@ packages=(
   fonts-wqy-microhei xdg-utils ca-certificates
   # tests and benchmarks
   libgtest-dev gstreamer1.0-tools openssl tinyproxy curl time
-  xvfb xauth xdotool twm
+  xvfb xauth xdotool twm xclip
   # the Windows build: cross compilers with std::thread, Wine for both widths
   # (wine32 and the 32-bit GStreamer plugins its MCI plays with are i386
   # packages), the installer builder, Python (which writes the zip) and unzip

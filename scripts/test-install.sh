@@ -29,7 +29,8 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.
 started=$SECONDS
 stage() { echo "test-install $arch: $1 ($((SECONDS - started)) s)"; }
 fail() { echo "test-install $arch: $*" >&2; exit 1; }
-run() { cmake/wine-run.sh "$@"; }  # with Wine's one known start-up retry
+# The installers, the uninstaller and the programs run through the loader
+# directly, never retried: ending early without a word is how they fail.
 
 cmake --build "$build" --target velmora_dist
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -89,8 +90,8 @@ done
 stage "version resources checked"
 [[ ${2:-} != files-only ]] || { stage "files only: no install round trip"; exit 0; }
 
-windows_variable() { run "$wine" cmd /c "echo %$1%" | tr -d '\r'; }
-host_path() { run "$wine" winepath -u "$1"; }
+windows_variable() { "$wine" cmd /c "echo %$1%" | tr -d '\r'; }
+host_path() { "$wine" winepath -u "$1"; }
 install_dir=$(host_path "$(windows_variable LOCALAPPDATA)\\Programs\\Velmora")
 shortcut=$(host_path "$(windows_variable APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs")/"Velmora 歌曲解析.lnk"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'
@@ -103,9 +104,9 @@ registry_value() {
 
 # The older version, made from the same files, then this one over it.
 bash packaging/windows/make_installer.sh 0.9 "$arch" "$unpacked" "$tmp/velmora-0.9-setup-$arch.exe"
-run "$loader" "$tmp/velmora-0.9-setup-$arch.exe" /S || fail "the 0.9 installer failed: exit code $?"
+"$loader" "$tmp/velmora-0.9-setup-$arch.exe" /S || fail "the 0.9 installer failed: exit code $?"
 [[ $(registry_value DisplayVersion) == 0.9 ]] || fail "0.9 is not registered: $(registry_value DisplayVersion)"
-run "$loader" "$dist/$setup" /S || fail "the installer failed: exit code $?"
+"$loader" "$dist/$setup" /S || fail "the installer failed: exit code $?"
 stage "installed over 0.9"
 
 [[ $(ls "$install_dir" | sort) == "$(printf '%s\n' "${files[@]}" uninstall.exe | sort)" ]] ||
@@ -142,7 +143,7 @@ stage "files, shortcut and Uninstall entry in place"
 # The installed window shows and Esc ends it with exit code 0. Every wait
 # is bounded; its update check goes to a .invalid host.
 log=$tmp/velmora.log
-run "$loader" "$install_dir/velmora.exe" >"$log" 2>&1 &
+"$loader" "$install_dir/velmora.exe" >"$log" 2>&1 &
 pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) || true
 [[ -n $window ]] || { kill "$pid"; fail "the installed velmora.exe showed no window: $(cat "$log")"; }
@@ -151,13 +152,13 @@ timeout 20 tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "Esc did not en
 status=0
 wait "$pid" || status=$?
 ((status == 0)) || fail "velmora.exe ended with exit code $status: $(cat "$log")"
-printed=$(run "$loader" "$install_dir/velmora-cli.exe" --version | tr -d '\r')
+printed=$("$loader" "$install_dir/velmora-cli.exe" --version | tr -d '\r')
 [[ $printed == *"$version"* ]] || fail "velmora-cli.exe --version printed '$printed'"
 stage "the installed programs run"
 
 # The uninstaller copies itself away and returns at once; its copy removes
 # the folder last.
-run "$loader" "$install_dir/uninstall.exe" /S || fail "the uninstaller failed: exit code $?"
+"$loader" "$install_dir/uninstall.exe" /S || fail "the uninstaller failed: exit code $?"
 timeout 60 bash -c "while [[ -e '$install_dir' ]]; do sleep 0.2; done" ||
   fail "the uninstall left: $(ls -A "$install_dir")"
 [[ ! -e $shortcut ]] || fail "the uninstall left the shortcut"

@@ -52,6 +52,9 @@ mkdir -p "$test_host/opener" "$test_host/home"
 install -m 755 tests/support/wine_xdg_open.in "$test_host/opener/xdg-open"
 printf 'pcm.!default {type null}\n' > "$test_host/home/.asoundrc"
 export VELMORA_TEST_OPENER_DIR="$test_host/opener"
+# cmake/wine-run.sh notes each start-up retry here; the last lines count them.
+export VELMORA_WINE_RETRY_LOG="$test_host/wine-retries.log"
+: >"$VELMORA_WINE_RETRY_LOG"
 
 # A fresh prefix every run, so every run starts from the same system.
 "$wineserver" -k >/dev/null 2>&1 || true
@@ -60,7 +63,20 @@ mkdir -p "$WINEPREFIX"
 # One server, kept warm for the whole run. It keeps its caller's output
 # open, so its own output goes nowhere.
 "$wineserver" -p >/dev/null 2>&1
-trap '"$wineserver" -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' EXIT
+# The last lines, whether the run passed or failed: how many start-up retries
+# Wine needed, and what did not run.
+not_run=()
+last_lines() {
+  local retries
+  retries=$(wc -l <"$VELMORA_WINE_RETRY_LOG")
+  echo "test-windows: Wine start-up retries in this run: $retries"
+  ((retries == 0)) || sed 's/^/test-windows:   /' "$VELMORA_WINE_RETRY_LOG"
+  for line in "${not_run[@]}"; do echo "test-windows: $line" >&2; done
+}
+trap '"$wineserver" -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true; last_lines' EXIT
+for arch in x86_64 i686; do
+  [[ " $arches " == *" $arch "* ]] || not_run+=("$arch suites and install round trip NOT RUN: ARCHES=\"$arches\"")
+done
 "$wine" wineboot -i >/dev/null 2>&1
 # A crash ends the process instead of keeping it alive behind a dialog.
 "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
@@ -74,7 +90,6 @@ stage "fresh Wine prefix ready"
 # its tests (they could not run, and building them would take the time the
 # whole run may spend), and the run says so, with the reason; anywhere else
 # the i686 suites must run.
-not_run=""
 refuses_32bit=false
 err=$("$wine32" --version 2>&1 >/dev/null) || [[ $err != *"Exec format error"* ]] || refuses_32bit=true
 
@@ -118,8 +133,8 @@ for arch in $arches; do
   ico=assets/velmora.ico
   wrestool --extract --type=14 "$(build_dir $arch)/src/win32/velmora.exe" | cmp -n "$(stat -c %s "$ico")" - "$ico"
   if ! $runs; then
-    not_run="i686 suites and install round trip NOT RUN: this machine's kernel refuses 32-bit programs ($wine32: Exec format error)"
-    stage "$not_run"
+    not_run+=("i686 suites and install round trip NOT RUN: this machine's kernel refuses 32-bit programs ($wine32: Exec format error)")
+    stage "${not_run[-1]}"
     bash scripts/test-install.sh "$arch" files-only
     continue
   fi
@@ -132,6 +147,16 @@ for arch in $arches; do
   bash scripts/test-install.sh "$arch"
 done
 
+# Where both widths ran their suites, they ran the same tests: a test that
+# one width lacks would pass unseen there.
+if [[ " $arches " == *" x86_64 "* && " $arches " == *" i686 "* ]] && ! $refuses_32bit; then
+  listed() { (cd "$(build_dir $1)" && ctest -N "${@:2}") | sed -n 's/^ *Test *#[0-9]*: //p' | sort; }
+  only64=$(comm -23 <(listed x86_64 "$@") <(listed i686 "$@"))
+  only32=$(comm -13 <(listed x86_64 "$@") <(listed i686 "$@"))
+  [[ -z $only64 && -z $only32 ]] ||
+    fail "the widths ran different tests; x86_64 only: ${only64:-none}; i686 only: ${only32:-none}"
+  stage "both widths ran the same $(listed x86_64 "$@" | wc -l) tests"
+fi
 # Static runtime: every executable imports system DLLs only. A mingw runtime
 # DLL (libstdc++, libgcc, libwinpthread, ...) would be missing on a user's
 # machine.
@@ -145,4 +170,3 @@ while IFS= read -r exe; do
 done < <(for arch in $arches; do find "$(build_dir $arch)" -name '*.exe' -not -path '*/CMakeFiles/*'; done)
 ((bad == 0))
 stage "imports checked: system DLLs only"
-[[ -z $not_run ]] || echo "test-windows: $not_run" >&2

@@ -1,6 +1,8 @@
 #pragma once
-// PNG decoding for the hint picture held in the executable: libpng on Linux,
-// the platform's own WIC on Windows.
+// PNG decoding: libpng on Linux, which decodes the hint picture when the
+// program is built (for the Windows builds too, on the build machine), and the
+// platform's own WIC on Windows, where only the tests decode: they hold the
+// built-in pixels against it.
 
 #include <cstdint>
 #include <span>
@@ -17,14 +19,5 @@ struct RgbaImage {
 // Decodes a PNG of any colour type into 8-bit RGBA; an empty image when the
 // data is not a readable PNG.
 RgbaImage DecodePng(std::span<const std::uint8_t> png);
-
-#ifdef _WIN32
-// Decodes as above and resamples to width x height with WIC's Fant filter,
-// for the Win32 window at a screen scale above 100 % (Qt scales pictures
-// itself). Colours are resampled premultiplied, so transparent pixels lend
-// none of theirs to the edges. An empty image when either size is not
-// between 1 and 16384.
-RgbaImage DecodePng(std::span<const std::uint8_t> png, int width, int height);
-#endif
 
 }  // namespace velmora

@@ -15,7 +15,7 @@
 #include <limits>
 
 #include "app/browser_buttons.h"
-#include "qt/hint_pixels.h"
+#include "app/hint_pixels.h"
 #include "app/parse_button.h"
 #include "qt/message_box.h"
 #include "app/playback.h"

@@ -14,6 +14,10 @@ constexpr UINT kBaseDpi = 96;
 // A length at 96 dpi, rounded to the nearest pixel at dpi.
 int ScaleToDpi(int length, UINT dpi);
 
+// The system's DPI: the primary monitor's, and every monitor's where there
+// is one DPI for all (Wine).
+UINT SystemDpi();
+
 // The window's DPI: its monitor's for a per-monitor aware window, else the
 // system's.
 UINT WindowDpi(HWND window);

@@ -113,9 +113,10 @@ bool Win32MainWindow::Create() {
   InitCommonControlsEx(&controls);
   RegisterWindowClass(&Win32MainWindow::WindowProc);
 
-  // Made at the centre of the screen at 96 dpi, then sized for the DPI of
-  // the monitor it landed on.
-  const SIZE base = OuterSize(kBaseDpi);
+  // Made at the centre of the screen at the system's DPI, then sized for the
+  // DPI of the monitor it landed on (a move and resize only where that
+  // differs: another monitor of another scale).
+  const SIZE base = OuterSize(SystemDpi());
   window_ = CreateWindowExW(0, kWindowClass, L"Velmora", kWindowStyle,
                             (GetSystemMetrics(SM_CXSCREEN) - base.cx) / 2,
                             (GetSystemMetrics(SM_CYSCREEN) - base.cy) / 2, base.cx, base.cy,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/hint_picture.h"
+#include "app/hint_pixels.h"
 
 namespace velmora {
 namespace {
@@ -63,6 +65,18 @@ TEST(PngImageTest, HintPictureDecodes) {
   EXPECT_EQ(PixelAt(image, 261, 12), (Rgba{224, 36, 36, 255}));  // the red marking
 }
 
+// The pixels the windows show were decoded when the program was built (by
+// libpng, on the build machine for the Windows builds too): they are the
+// picture's as this platform's decoder reads it.
+TEST(PngImageTest, BuiltInPixelsAreTheDecodedPicture) {
+  RgbaImage image = DecodePng(HintPicturePng());
+  HintPixels builtIn = HintPicturePixels();
+  EXPECT_EQ(builtIn.width, image.width);
+  EXPECT_EQ(builtIn.height, image.height);
+  EXPECT_TRUE(std::equal(builtIn.rgba.begin(), builtIn.rgba.end(), image.pixels.begin(),
+                         image.pixels.end()));
+}
+
 TEST(PngImageTest, DataThatIsNoWholePngGivesAnEmptyImage) {
   std::vector<std::uint8_t> png = ReadFixture("rgba_rows.png");
   ASSERT_FALSE(png.empty());
@@ -77,43 +91,6 @@ TEST(PngImageTest, DataThatIsNoWholePngGivesAnEmptyImage) {
     EXPECT_TRUE(image.pixels.empty());
   }
 }
-
-#ifdef _WIN32
-// The Win32 window's hint picture above 100 %: resampled by WIC.
-TEST(PngImageTest, ResamplesToTheAskedSizeOnly) {
-  struct Case {
-    int width, height;
-    bool made;
-  } cases[] = {{627, 126, true}, {836, 168, true}, {1, 1, true},      {0, 84, false},
-               {418, 0, false},  {-5, 84, false},  {16385, 84, false}};
-  for (const auto& c : cases) {
-    RgbaImage image = DecodePng(HintPicturePng(), c.width, c.height);
-    EXPECT_EQ(image.width, c.made ? c.width : 0) << c.width << "x" << c.height;
-    EXPECT_EQ(image.height, c.made ? c.height : 0) << c.width << "x" << c.height;
-    EXPECT_EQ(image.pixels.size(), c.made ? static_cast<std::size_t>(c.width) * c.height * 4 : 0u);
-  }
-  std::vector<std::uint8_t> junk(64, 0x5a);
-  EXPECT_EQ(DecodePng(junk, 10, 10).width, 0);
-}
-
-// Colours are resampled premultiplied: where opaque red meets transparent
-// black, the pixels in between fade out but stay red, never darker.
-TEST(PngImageTest, ResamplingLendsTransparentPixelsNoColour) {
-  std::vector<std::uint8_t> png = ReadFixture("red_clear.png");
-  ASSERT_FALSE(png.empty());
-  RgbaImage image = DecodePng(png, 8, 1);
-  ASSERT_EQ(image.width, 8);
-  EXPECT_EQ(PixelAt(image, 0, 0), (Rgba{255, 0, 0, 255}));
-  EXPECT_EQ(PixelAt(image, 7, 0)[3], 0);
-  for (int x = 0; x < 8; ++x) {
-    Rgba pixel = PixelAt(image, x, 0);
-    if (pixel[3] == 0) continue;
-    EXPECT_NEAR(pixel[0], 255, 1) << x;
-    EXPECT_EQ(pixel[1], 0) << x;
-    EXPECT_EQ(pixel[2], 0) << x;
-  }
-}
-#endif
 
 }  // namespace
 }  // namespace velmora

@@ -45,9 +45,10 @@ class ProgramDriver {
   virtual bool PressKeysIn(const std::string& window, const std::string& keys) = 0;
   // Whether a window titled 信息： (a notice of the program's) is showing.
   virtual bool NoticeShowing() = 0;
-  // Waits up to 5 s for the output box to show text (UTF-8). Win32 controls
-  // answer another process's WM_GETTEXT; Qt's widgets have no such way in
-  // without an accessibility bus, so there it holds at once.
+  // Waits up to 5 s for the output box to show text (UTF-8), while the focus
+  // is on 解析 (the control before it), and leaves the focus there. Win32
+  // controls answer another process's WM_GETTEXT; Qt's widgets are read
+  // through the clipboard, with the keyboard.
   virtual bool OutputBoxShows(const std::string& text) = 0;
 };
 

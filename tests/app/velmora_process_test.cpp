@@ -81,7 +81,8 @@ TEST_F(VelmoraProcessTest, KeyboardUserResolvesTheExampleLinkAndOpensTheAddress)
   ASSERT_EQ(service.RequestCount(), 1);
   EXPECT_EQ(service.Requests()[0].line,
             "GET /api/v1/www/music/playUrl?mid=215257&type=dabai HTTP/1.1");
-  EXPECT_TRUE(program_->OutputBoxShows("http://127.0.0.1/x.mp3")) << "output box";
+  // The answer has landed before the browser button is pressed.
+  ASSERT_TRUE(program_->OutputBoxShows("http://127.0.0.1/x.mp3")) << "output box";
 
   // Three more Tabs reach 浏览器打开下载, which hands the output box over.
   ASSERT_TRUE(program_->PressKeysIn(window, "Tab Tab Tab space"));

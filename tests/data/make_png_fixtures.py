@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the small PNG fixtures of the PNG decoding tests into tests/data/png/.
 
-Each holds two pixels whose 8-bit RGBA values the test expects.
+Each holds a few pixels whose 8-bit RGBA values the tests expect.
 Run from the repository root: python3 tests/data/make_png_fixtures.py
 """
 import struct
@@ -31,8 +31,9 @@ fixtures = {
     "gray_alpha.png": png(2, 1, 8, 4, [b"\x80\x20\x10\xff"]),
     # RGBA, one pixel per row: the row order must hold
     "rgba_rows.png": png(1, 2, 8, 6, [b"\x01\x02\x03\x04", b"\xfa\xfb\xfc\xfd"]),
-    # RGBA: opaque red beside transparent black, for resampling across the edge
-    "red_clear.png": png(2, 1, 8, 6, [b"\xff\x00\x00\xff\x00\x00\x00\x00"]),
+    # RGBA: opaque red, half-transparent red, transparent black, for resampling
+    # across a soft edge
+    "red_half_clear.png": png(3, 1, 8, 6, [b"\xff\x00\x00\xff\xff\x00\x00\x80\x00\x00\x00\x00"]),
 }
 
 for name, data in fixtures.items():

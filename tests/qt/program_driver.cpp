@@ -58,7 +58,17 @@ class LinuxProgramDriver : public ProgramDriver {
                 .value_or("")
                 .empty();
   }
-  bool OutputBoxShows(const std::string&) override { return true; }
+  // Qt's widgets answer no other process: the box is read as a user reads
+  // it, through the clipboard. Tab from 解析 selects the box's text, Ctrl+C
+  // copies it, Shift+Tab goes back, so the focus ends where it was.
+  bool OutputBoxShows(const std::string& text) override {
+    for (int i = 0; i < 25; ++i) {
+      if (!XDoTool({"key", "--delay", "50", "Tab", "ctrl+c", "shift+Tab"})) return false;
+      if (XClip() == text) return true;
+      QThread::msleep(100);
+    }
+    return false;
+  }
 
  private:
   QProcessEnvironment Environment() const {
@@ -70,13 +80,23 @@ class LinuxProgramDriver : public ProgramDriver {
 
   // Runs xdotool for at most 10 s: what it printed, or nothing when it failed.
   std::optional<std::string> XDoTool(const QStringList& args) const {
+    std::optional<QByteArray> out = Run("xdotool", args);
+    if (!out) return std::nullopt;
+    return out->trimmed().toStdString();
+  }
+  // The display's clipboard as its owner gives it; empty when none does.
+  std::string XClip() const {
+    return Run("xclip", {"-o", "-selection", "clipboard"}).value_or("").toStdString();
+  }
+  // Runs program for at most 10 s: its output, or nothing when it failed.
+  std::optional<QByteArray> Run(const QString& program, const QStringList& args) const {
     QProcess tool;
     tool.setProcessEnvironment(Environment());
-    tool.start("xdotool", args);
+    tool.start(program, args);
     if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit ||
         tool.exitCode() != 0)
       return std::nullopt;
-    return tool.readAllStandardOutput().trimmed().toStdString();
+    return tool.readAllStandardOutput();
   }
 
   XvfbDisplay display_;

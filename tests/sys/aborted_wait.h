@@ -17,13 +17,15 @@
 
 namespace velmora::test {
 
-// abortSoon arranges for SetWaitsAborted(true) to be called 100 ms later.
-inline void ExpectAbortedWaitLeavesTheWorkerBehind(const std::function<void()>& abortSoon) {
+// workerStarted runs on the worker once its work has begun and arranges for
+// SetWaitsAborted(true) to be called from elsewhere (the waiting thread's
+// pump, or a thread of the test's), as the window's close would.
+inline void ExpectAbortedWaitLeavesTheWorkerBehind(const std::function<void()>& workerStarted) {
   auto release = std::make_shared<std::atomic<bool>>(false);
   auto ended = std::make_shared<std::atomic<bool>>(false);
-  abortSoon();
   auto start = std::chrono::steady_clock::now();
-  bool finished = RunOffThreadUntilAborted([release, ended] {
+  bool finished = RunOffThreadUntilAborted([release, ended, workerStarted] {
+    workerStarted();
     WaitUntil([&] { return release->load(); }, 10000);
     *ended = true;
   });

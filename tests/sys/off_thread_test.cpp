@@ -97,15 +97,20 @@ TEST_F(OffThreadTest, AbortedWaitLeavesTheWorkerBehind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     InstallEventLoop(c.pumps ? PlatformEventLoop() : EventLoop{});
+    // The worker's start is an event: posted to the pumping thread, or
+    // awaited by a thread of the test's.
+    std::promise<void> started;
     std::jthread aborter;
+    if (!c.pumps)
+      aborter = std::jthread([future = started.get_future()] {
+        if (future.wait_for(10s) == std::future_status::ready) SetWaitsAborted(true);
+      });
     test::ExpectAbortedWaitLeavesTheWorkerBehind([&] {
       if (c.pumps)
-        QTimer::singleShot(100, [] { SetWaitsAborted(true); });
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { SetWaitsAborted(true); }, Qt::QueuedConnection);
       else
-        aborter = std::jthread([] {
-          std::this_thread::sleep_for(100ms);
-          SetWaitsAborted(true);
-        });
+        started.set_value();
     });
   }
 }

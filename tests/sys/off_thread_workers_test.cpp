@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -53,12 +54,15 @@ TEST(OffThreadWorkersTest, AWorkerLeftBehindGetsNoNewWork) {
   auto release = std::make_shared<std::atomic<bool>>(false);
   auto ended = std::make_shared<std::atomic<bool>>(false);
   auto stuckThread = std::make_shared<std::thread::id>();
-  std::thread aborter([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    SetWaitsAborted(true);
+  // Aborted once the work has started: no work starts after an abort.
+  auto started = std::make_shared<std::promise<void>>();
+  std::thread aborter([future = started->get_future()] {
+    if (future.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+      SetWaitsAborted(true);
   });
-  EXPECT_FALSE(RunOffThreadUntilAborted([release, ended, stuckThread] {
+  EXPECT_FALSE(RunOffThreadUntilAborted([release, ended, stuckThread, started] {
     *stuckThread = std::this_thread::get_id();
+    started->set_value();
     test::WaitUntil([&] { return release->load(); }, 10000);
     *ended = true;
   }));

@@ -94,8 +94,8 @@ TEST(Win32MessagePumpTest, OffThreadWaitDispatchesPostedMessages) {
 TEST(Win32MessagePumpTest, AbortedWaitLeavesTheWorkerBehind) {
   InstallEventLoop(PlatformEventLoop());
   ActionWindow window;
-  test::ExpectAbortedWaitLeavesTheWorkerBehind(
-      [&] { window.RunAfter(100, [] { SetWaitsAborted(true); }); });
+  // The worker's start posts the abort to the waiting thread's window.
+  test::ExpectAbortedWaitLeavesTheWorkerBehind([&] { window.Post([] { SetWaitsAborted(true); }); });
   InstallEventLoop({});
 }
 

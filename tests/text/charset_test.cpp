@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "build_platform.h"
 #include "running_under_wine.h"
 
@@ -108,7 +110,14 @@ TEST(CharsetTest, AsciiConvertsAsItselfInTheCodePagesThatHoldIt) {
   Bytes widened = Utf16Bytes(units);
   Bytes widenedUnits = widened.substr(0, 2 * ascii.size());
   for (int codePage : {936, 65001, 950, 949, 54936, 1250, 1251, 1252, 20127, 28591}) {
-    if (codePage == 54936 && RunningUnderWine()) continue;  // no table there, see Gb18030
+    if (codePage == 54936 && RunningUnderWine()) {
+      // Wine has no table for it: nothing converts, not even ASCII. The row
+      // holds it to that and says so.
+      std::printf("[row not run] code page 54936: Wine has no table for it\n");
+      RecordProperty("row_not_run", "code page 54936: Wine has no table for it");
+      EXPECT_EQ(CodePageToUtf16(ascii, codePage), Bytes());
+      continue;
+    }
     SCOPED_TRACE(codePage);
     EXPECT_EQ(CodePageToUtf16(ascii, codePage), widened);
     EXPECT_EQ(Utf16ToCodePage(widened, codePage), ascii);

@@ -8,11 +8,18 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/hint_picture.h"
+#include "app/png_image.h"
 #include "win32/main_window.h"
 #include "win32/message_box.h"
 #include "app/window_layout.h"
@@ -97,6 +104,75 @@ SIZE CaptionSize(HWND control, bool button) {
   return {text.right - text.left, text.bottom - text.top};
 }
 
+// The hint picture as the decoder reads it, laid over the dialog colour:
+// one channel value per colour, rows of BGR.
+std::vector<double> DecodedHintOverTheDialog(const RgbaImage& image) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const double back[3] = {static_cast<double>(GetBValue(face)),
+                          static_cast<double>(GetGValue(face)),
+                          static_cast<double>(GetRValue(face))};
+  std::vector<double> bgr;
+  for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+    const double alpha = image.pixels[i + 3] / 255.0;
+    for (int c = 0; c < 3; ++c)
+      bgr.push_back(image.pixels[i + 2 - c] * alpha + back[c] * (1 - alpha));
+  }
+  return bgr;
+}
+
+// What the picture box shows is the decoded hint over the dialog colour,
+// resampled to the box's bitmap: at 96 dpi pixel for pixel, at other scales
+// close to a bilinear resampling of it on average. Filters differ at edges:
+// GDI's HALFTONE against bilinear gave 1.4, 2.4 and 3.6 at 125, 150 and
+// 200 % under Wine.
+void ExpectPictureIsTheDecodedHint(HBITMAP picture, UINT dpi) {
+  RgbaImage image = DecodePng(HintPicturePng());
+  ASSERT_GT(image.width, 0) << "the decoder read no picture";
+  const std::vector<double> want = DecodedHintOverTheDialog(image);
+  BITMAP bitmap{};
+  ASSERT_TRUE(GetObjectW(picture, sizeof(bitmap), &bitmap));
+  const int width = bitmap.bmWidth, height = bitmap.bmHeight;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(info.bmiHeader), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<std::uint8_t> shown(static_cast<std::size_t>(width) * height * 4);
+  HDC screen = GetDC(nullptr);
+  const int rows =
+      GetDIBits(screen, picture, 0, static_cast<UINT>(height), shown.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  ASSERT_EQ(rows, height);
+  auto wantAt = [&](double x, double y, int c) {
+    x = std::clamp(x, 0.0, image.width - 1.0);
+    y = std::clamp(y, 0.0, image.height - 1.0);
+    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+    const int x1 = std::min(x0 + 1, image.width - 1), y1 = std::min(y0 + 1, image.height - 1);
+    auto at = [&](int px, int py) {
+      return want[(static_cast<std::size_t>(py) * image.width + px) * 3 + c];
+    };
+    const double fx = x - x0, fy = y - y0;
+    return (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) +
+           (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+  };
+  double worst = 0, total = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const double expected = wantAt((x + 0.5) * image.width / width - 0.5,
+                                       (y + 0.5) * image.height / height - 0.5, c);
+        const double difference =
+            std::abs(shown[(static_cast<std::size_t>(y) * width + x) * 4 + c] - expected);
+        worst = std::max(worst, difference);
+        total += difference;
+      }
+  const double mean = total / (3.0 * width * height);
+  std::printf("[measured] picture at %u dpi: mean difference %.2f, largest %.0f\n", dpi, mean,
+              worst);
+  if (dpi == 96) {
+    EXPECT_LE(worst, 1) << "the picture at 100 % is not the decoded one";
+  } else {
+    EXPECT_LE(mean, 6) << "the picture is not the decoded one resampled";
+  }
+}
+
 // Every control at its 96-dpi place scaled to dpi, in fonts for dpi that its
 // caption fits, and the hint picture scaled to dpi.
 void ExpectControlsAt(const Win32MainWindow& window, UINT dpi) {
@@ -133,6 +209,7 @@ void ExpectControlsAt(const Win32MainWindow& window, UINT dpi) {
   ASSERT_TRUE(GetObjectW(picture, sizeof(bitmap), &bitmap));
   EXPECT_NEAR(bitmap.bmWidth, Scaled(418, at), 1);
   EXPECT_NEAR(bitmap.bmHeight, Scaled(84, at), 1);
+  ExpectPictureIsTheDecodedHint(picture, dpi);
 }
 
 // The client area at 96 dpi: the 459 x 326 outer size less the frame.

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::ofstream output(argv[2], std::ios::trunc);
-  output << "#include \"qt/hint_pixels.h\"\n\nnamespace velmora {\nnamespace {\n"
+  output << "#include \"app/hint_pixels.h\"\n\nnamespace velmora {\nnamespace {\n"
             "const std::uint8_t kRgba[] = {";
   for (std::size_t i = 0; i < image.pixels.size(); ++i)
     output << (i % 32 ? "" : "\n    ") << int{image.pixels[i]} << ',';

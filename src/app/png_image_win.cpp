@@ -2,7 +2,7 @@
 // after windows.h, which it needs
 #include <wincodec.h>
 
-#include <algorithm>
+#include <utility>
 
 #include "app/png_image.h"
 #include "sys/win32_com.h"
@@ -26,19 +26,7 @@ RgbaImage CopyRgba(IWICBitmapSource* source, UINT width, UINT height) {
   return out;
 }
 
-// Premultiplied colours back to straight ones.
-void Unpremultiply(RgbaImage& image) {
-  for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
-    const int alpha = image.pixels[i + 3];
-    if (alpha == 0 || alpha == 255) continue;
-    for (int c = 0; c < 3; ++c)
-      image.pixels[i + c] =
-          static_cast<std::uint8_t>(std::min(255, (image.pixels[i + c] * 255 + alpha / 2) / alpha));
-  }
-}
-
-// Decodes png; resamples it to width x height unless both are 0.
-RgbaImage Decode(std::span<const std::uint8_t> png, UINT width, UINT height) {
+RgbaImage Decode(std::span<const std::uint8_t> png) {
   ComRef<IWICImagingFactory> factory;
   if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                               IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out()))))
@@ -53,43 +41,26 @@ RgbaImage Decode(std::span<const std::uint8_t> png, UINT width, UINT height) {
   if (FAILED(factory->CreateDecoder(GUID_ContainerFormatPng, nullptr, decoder.out())) ||
       FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand)))
     return {};
-  const bool resample = width != 0 || height != 0;
   ComRef<IWICBitmapFrameDecode> frame;
   ComRef<IWICFormatConverter> converter;
   if (FAILED(decoder->GetFrame(0, frame.out())) ||
       FAILED(factory->CreateFormatConverter(converter.out())) ||
-      FAILED(converter->Initialize(
-          frame.get(), resample ? GUID_WICPixelFormat32bppPBGRA : GUID_WICPixelFormat32bppBGRA,
-          WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom)))
+      FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA,
+                                   WICBitmapDitherTypeNone, nullptr, 0.0,
+                                   WICBitmapPaletteTypeCustom)))
     return {};
   UINT naturalWidth = 0, naturalHeight = 0;
   if (FAILED(converter->GetSize(&naturalWidth, &naturalHeight)) || naturalWidth == 0 ||
       naturalHeight == 0 || naturalWidth > kMaxSide || naturalHeight > kMaxSide)
     return {};
-  if (!resample) return CopyRgba(converter.get(), naturalWidth, naturalHeight);
-
-  ComRef<IWICBitmapScaler> scaler;
-  if (FAILED(factory->CreateBitmapScaler(scaler.out())) ||
-      FAILED(scaler->Initialize(converter.get(), width, height, WICBitmapInterpolationModeFant)))
-    return {};
-  RgbaImage out = CopyRgba(scaler.get(), width, height);
-  Unpremultiply(out);
-  return out;
+  return CopyRgba(converter.get(), naturalWidth, naturalHeight);
 }
 
 }  // namespace
 
 RgbaImage DecodePng(std::span<const std::uint8_t> png) {
   ComApartment com;
-  return Decode(png, 0, 0);
-}
-
-RgbaImage DecodePng(std::span<const std::uint8_t> png, int width, int height) {
-  if (width < 1 || height < 1 || width > static_cast<int>(kMaxSide) ||
-      height > static_cast<int>(kMaxSide))
-    return {};
-  ComApartment com;
-  return Decode(png, static_cast<UINT>(width), static_cast<UINT>(height));
+  return Decode(png);
 }
 
 }  // namespace velmora

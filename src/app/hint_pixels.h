@@ -1,7 +1,7 @@
 #pragma once
 // The hint picture decoded when the program is built, so that showing the
-// Qt window decodes nothing. (The Win32 window decodes hint_picture.h's PNG
-// at its screen's scale.)
+// window decodes nothing (the Win32 window resamples it to its screen's
+// scale with GDI).
 
 #include <cstdint>
 #include <span>
