@@ -88,6 +88,9 @@ QWidget* NewControl(QWidget* parent, const ControlLayout& layout) {
     }
   }
   control->setObjectName(QString::fromUtf8(layout.name));
+  if (!layout.accessibleName.empty())
+    control->setAccessibleName(
+        QString::fromUtf8(layout.accessibleName.data(), std::ssize(layout.accessibleName)));
   const ControlPlace& place = layout.place;
   control->setGeometry(place.left, place.top, place.width, place.height);
   return control;
@@ -135,6 +138,7 @@ void MainWindow::CreateControls() {
   output_->setMaxLength(std::numeric_limits<int>::max());
   slider_ = static_cast<QSlider*>(control(kSlider));
   timeLabel_ = static_cast<QLabel*>(control(kTimeLabel));
+  slider_->setAccessibleDescription(timeLabel_->text());
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("时钟1"));
@@ -228,10 +232,14 @@ Text MainWindow::OutputText() const {
 void MainWindow::SetOutputText(const Text& text) { output_->setText(ToQString(text)); }
 void MainWindow::SetOutputPlaceholder(const Text& hint) {
   output_->setPlaceholderText(ToQString(hint));
+  output_->setAccessibleDescription(output_->placeholderText());
 }
 int MainWindow::SliderPosition() const { return slider_->sliderPosition(); }
 void MainWindow::SetSliderPosition(int position) { slider_->setValue(position); }
-void MainWindow::SetTimeCaption(const Text& caption) { timeLabel_->setText(ToQString(caption)); }
+void MainWindow::SetTimeCaption(const Text& caption) {
+  timeLabel_->setText(ToQString(caption));
+  slider_->setAccessibleDescription(timeLabel_->text());
+}
 void MainWindow::ShowNotice(const Text& message) {
   MessageBox::Show(nullptr, message, QMessageBox::NoIcon);
 }
