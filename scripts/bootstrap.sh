@@ -13,6 +13,9 @@ packages=(
   # tests and benchmarks
   libgtest-dev gstreamer1.0-tools openssl tinyproxy curl time
   xvfb xauth xdotool twm xclip
+  # the accessibility tests: Qt's switch for its accessibility (private
+  # headers), the session and accessibility buses, and libatspi for Python
+  qt6-base-private-dev dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   # the Windows build: cross compilers with std::thread, Wine for both widths
   # (wine32 and the 32-bit GStreamer plugins its MCI plays with are i386
   # packages), the installer builder, Python (which writes the zip) and unzip

@@ -20,6 +20,12 @@ inline constexpr std::u8string_view kOutputLabel =
 // Until the first tick.
 inline constexpr std::u8string_view kTimeLabel = u8"标签";
 
+// What a screen reader calls the controls that show no caption of their own.
+inline constexpr std::u8string_view kOutputName = u8"音乐直连";
+inline constexpr std::u8string_view kPictureName =
+    u8"示例链接：https://www.kuwo.cn/play_detail/215257，末尾的数字215257就是音乐ID";
+inline constexpr std::u8string_view kSliderName = u8"播放进度";
+
 const Text& MessageCaption();     // "信息："
 const Text& EmptyInputMessage();  // shown when the input box is empty
 

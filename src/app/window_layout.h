@@ -1,8 +1,8 @@
 #pragma once
 // The main window's layout, which the Qt and the Win32 window both build
 // from: the outer size, the controls in the order of creation with their
-// identifiers, object names, kinds, places and captions, and the input box's
-// first text. Sizes and places are at 96 dpi (100 %).
+// identifiers, object names, kinds, places, captions and accessible names,
+// and the input box's first text. Sizes and places are at 96 dpi (100 %).
 
 #include "app/captions.h"
 #include "text/text.h"
@@ -55,19 +55,22 @@ struct ControlLayout {
   ControlKind kind;
   ControlPlace place;
   std::u8string_view caption;  // empty for a control without one
+  // What a screen reader announces the control as; empty where that is the
+  // control's own text (its caption, or what a label shows now).
+  std::u8string_view accessibleName = {};
 };
 
 inline constexpr ControlLayout kControls[] = {
-    {kInput, "编辑框1", ControlKind::kEditBox, {8, 8, 432, 32}, {}},
+    {kInput, "编辑框1", ControlKind::kEditBox, {8, 8, 432, 32}, {}, captions::kInputLabel},
     {kHomePageButton, "按钮4", ControlKind::kButton, {224, 40, 96, 32}, captions::kHomePageButton},
     {kParseButton, "按钮1", ControlKind::kButton, {320, 40, 120, 32}, captions::kParseButton},
     {kInputLabel, "标签1", ControlKind::kLabel, {8, 48, 208, 16}, captions::kInputLabel},
-    {kPicture, "图片框1", ControlKind::kPicture, {8, 72, 440, 88}, {}},
-    {kOutput, "编辑框2", ControlKind::kEditBox, {8, 160, 432, 40}, {}},
+    {kPicture, "图片框1", ControlKind::kPicture, {8, 72, 440, 88}, {}, captions::kPictureName},
+    {kOutput, "编辑框2", ControlKind::kEditBox, {8, 160, 432, 40}, {}, captions::kOutputName},
     {kOutputLabel, "标签3", ControlKind::kHint, {8, 200, 208, 24}, captions::kOutputLabel},
     {kPlayButton, "按钮2", ControlKind::kButton, {224, 200, 112, 40}, captions::kPlayButton},
     {kBrowserButton, "按钮3", ControlKind::kButton, {336, 200, 104, 40}, captions::kBrowserButton},
-    {kSlider, "滑块条1", ControlKind::kSlider, {8, 256, 280, 24}, {}},
+    {kSlider, "滑块条1", ControlKind::kSlider, {8, 256, 280, 24}, {}, captions::kSliderName},
     {kTimeLabel, "标签2", ControlKind::kLabel, {296, 256, 144, 32}, captions::kTimeLabel},
 };
 

@@ -88,6 +88,9 @@ QWidget* NewControl(QWidget* parent, const ControlLayout& layout) {
     }
   }
   control->setObjectName(QString::fromUtf8(layout.name));
+  if (!layout.accessibleName.empty())
+    control->setAccessibleName(
+        QString::fromUtf8(layout.accessibleName.data(), std::ssize(layout.accessibleName)));
   const ControlPlace& place = layout.place;
   control->setGeometry(place.left, place.top, place.width, place.height);
   return control;
@@ -135,6 +138,7 @@ void QtMainWindow::CreateControls() {
   output_->setMaxLength(std::numeric_limits<int>::max());
   slider_ = static_cast<QSlider*>(control(kSlider));
   timeLabel_ = static_cast<QLabel*>(control(kTimeLabel));
+  slider_->setAccessibleDescription(timeLabel_->text());
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("时钟1"));
@@ -228,10 +232,14 @@ Text QtMainWindow::OutputText() const {
 void QtMainWindow::SetOutputText(const Text& text) { output_->setText(ToQString(text)); }
 void QtMainWindow::SetOutputPlaceholder(const Text& hint) {
   output_->setPlaceholderText(ToQString(hint));
+  output_->setAccessibleDescription(output_->placeholderText());
 }
 int QtMainWindow::SliderPosition() const { return slider_->sliderPosition(); }
 void QtMainWindow::SetSliderPosition(int position) { slider_->setValue(position); }
-void QtMainWindow::SetTimeCaption(const Text& caption) { timeLabel_->setText(ToQString(caption)); }
+void QtMainWindow::SetTimeCaption(const Text& caption) {
+  timeLabel_->setText(ToQString(caption));
+  slider_->setAccessibleDescription(timeLabel_->text());
+}
 void QtMainWindow::ShowNotice(const Text& message) {
   QtMessageBox::Show(nullptr, message, QMessageBox::NoIcon);
 }

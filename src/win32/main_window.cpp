@@ -1,15 +1,19 @@
 #include "win32/main_window.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "app/browser_buttons.h"
 #include "app/parse_button.h"
 #include "win32/message_box.h"
 #include "app/playback.h"
+#include "win32/accessible_object.h"
 #include "win32/dpi.h"
 #include "win32/hint_bitmap.h"
 #include "sys/shell_open.h"
@@ -83,6 +87,47 @@ std::wstring GetWide(HWND control) {
 }
 
 Text GetText(HWND control) { return WideToText(GetWide(control)); }
+
+// The grey hint of an edit box; a failure reason is a sentence or two.
+std::wstring CueBanner(HWND box) {
+  wchar_t hint[1024] = {};
+  SendMessageW(box, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(hint), std::size(hint));
+  return hint;
+}
+
+// What Windows' own proxy cannot know: the names of the controls without a
+// caption, the output box's hint, and the slider's description (the time
+// read with it) and position, which Wine's proxy does not give.
+std::optional<std::wstring> OwnAccessibleText(HWND control, AccessibleText which) {
+  const auto id = static_cast<ControlId>(GetDlgCtrlID(control));
+  const ControlLayout& layout = LayoutOf(id);
+  if (which == AccessibleText::kName && !layout.accessibleName.empty())
+    return TextToWide(GbkText(layout.accessibleName));
+  if (id == kOutput && which == AccessibleText::kDescription) return CueBanner(control);
+  if (id == kSlider && which == AccessibleText::kDescription)
+    return GetWide(GetDlgItem(GetParent(control), kTimeLabel));
+  if (id == kSlider && which == AccessibleText::kValue)
+    return std::to_wstring(SendMessageW(control, TBM_GETPOS, 0, 0));
+  return std::nullopt;
+}
+
+// The role Windows' own proxy gives each class; Wine's gives a plain client.
+long AccessibleRoleOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kEditBox:
+      return ROLE_SYSTEM_TEXT;
+    case ControlKind::kButton:
+      return ROLE_SYSTEM_PUSHBUTTON;
+    case ControlKind::kLabel:
+    case ControlKind::kHint:
+      return ROLE_SYSTEM_STATICTEXT;
+    case ControlKind::kPicture:
+      return ROLE_SYSTEM_GRAPHIC;
+    case ControlKind::kSlider:
+      return ROLE_SYSTEM_SLIDER;
+  }
+  return ROLE_SYSTEM_CLIENT;
+}
 
 void RegisterWindowClass(WNDPROC procedure) {
   WNDCLASSEXW windowClass{};
@@ -166,6 +211,8 @@ void Win32MainWindow::CreateControls() {
   SetText(Control(kInput), DefaultInput(config_.serviceHost));
   for (const ControlLayout& layout : kControls)
     if (!layout.caption.empty()) SetText(Control(layout.id), GbkText(layout.caption));
+  for (const ControlLayout& layout : kControls)
+    AnswerAccessibleObject(Control(layout.id), {AccessibleRoleOf(layout.kind), &OwnAccessibleText});
 
   HWND slider = Control(kSlider);
   SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(1, 100));
@@ -313,11 +360,15 @@ Text Win32MainWindow::OutputText() const {
   Text text = WideToText(shown);
   return TextToWide(text) == shown ? text : Text();
 }
-void Win32MainWindow::SetOutputText(const Text& text) { SetText(Control(kOutput), text); }
+void Win32MainWindow::SetOutputText(const Text& text) {
+  SetText(Control(kOutput), text);
+  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, Control(kOutput), OBJID_CLIENT, CHILDID_SELF);
+}
 void Win32MainWindow::SetOutputPlaceholder(const Text& hint) {
   // Shown while the box is empty, with the focus too.
   SendMessageW(Control(kOutput), EM_SETCUEBANNER, TRUE,
                reinterpret_cast<LPARAM>(TextToWide(hint).c_str()));
+  NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, Control(kOutput), OBJID_CLIENT, CHILDID_SELF);
 }
 int Win32MainWindow::SliderPosition() const {
   return static_cast<int>(SendMessageW(Control(kSlider), TBM_GETPOS, 0, 0));
@@ -325,7 +376,15 @@ int Win32MainWindow::SliderPosition() const {
 void Win32MainWindow::SetSliderPosition(int position) {
   SendMessageW(Control(kSlider), TBM_SETPOS, TRUE, std::clamp(position, 1, 100));
 }
-void Win32MainWindow::SetTimeCaption(const Text& caption) { SetText(Control(kTimeLabel), caption); }
+// The label is the slider's description: a change is one of the slider's
+// too. The same time again, every second before a play, is none.
+void Win32MainWindow::SetTimeCaption(const Text& caption) {
+  HWND label = Control(kTimeLabel);
+  const std::wstring time = TextToWide(caption);
+  if (time == GetWide(label)) return;
+  SetWindowTextW(label, time.c_str());
+  NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, Control(kSlider), OBJID_CLIENT, CHILDID_SELF);
+}
 void Win32MainWindow::ShowNotice(const Text& message) {
   ShowMessageBox(nullptr, message, MB_TASKMODAL);
 }

@@ -9,6 +9,7 @@
 #include "app/media_player.h"
 #include "app/window_layout.h"
 #include "app/window_view.h"
+#include "sys/win32_com.h"
 #include "update/update_ui.h"
 
 namespace velmora {
@@ -56,6 +57,9 @@ class Win32MainWindow : public WindowView, public UpdateUi {
   void OnCommand(int id, int code);
   void OnSliderScroll(int code);
 
+  // Screen readers get the controls' accessible objects marshalled from this
+  // thread's apartment, for as long as the window lives.
+  ComApartment com_;
   AppConfig config_;
   MediaPlayer& player_;
   HWND window_ = nullptr;
