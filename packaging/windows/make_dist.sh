@@ -5,8 +5,9 @@
 # zip's own name), velmora-VERSION-setup-ARCH.exe (the same files, installed)
 # and SHA256SUMS of both.
 #
-# SOURCE_DATE_EPOCH is every file's time in both: the same commit makes the
-# same bytes, whoever builds it, wherever and whenever.
+# SOURCE_DATE_EPOCH is every file's time in both, and the time strip writes
+# into each program's PE header (else it writes the current time): the same
+# commit makes the same bytes, whoever builds it, wherever and whenever.
 set -euo pipefail
 arch=$1 version=$2 out=$3
 shift 3
