@@ -25,8 +25,7 @@ packages=(
   # the icons, the .deb and its checks
   librsvg2-bin icoutils dpkg-dev file desktop-file-utils appstream lintian
   # the reproducibility check: clean clones, and the comparer of two builds
-  # (with the reader of the .deb's and the zips' members)
-  git diffoscope python3-libarchive-c
+  git diffoscope
   # the sanitizer builds and the fuzz targets (libFuzzer is in clang's runtime package)
   clang-14 libclang-rt-14-dev
 )
