@@ -30,7 +30,6 @@ started=$SECONDS
 stage() { echo "check-reproducible: $1 ($((SECONDS - started)) s)"; }
 reports=$PWD/build-repro
 rm -rf "$reports"
-mkdir -p "$reports"
 work=$(mktemp -d /tmp/velmora-repro.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 commit=$(git rev-parse HEAD)
@@ -75,6 +74,7 @@ stage "first build done (${parts[*]})"
 stage "second build done"
 
 differ=0
+mkdir -p "$reports"
 cd "$work/one.out"
 while IFS= read -r file; do
   other=$work/a-second-folder/with-a-longer-name.out/$file
@@ -95,5 +95,5 @@ if ((differ)); then
   echo "check-reproducible: the two builds differ" >&2
   exit 1
 fi
-rmdir "$reports"
+rmdir "$reports" 2>/dev/null || true
 echo "check-reproducible: every file is identical in both builds"
