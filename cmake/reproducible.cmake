@@ -30,8 +30,3 @@ target_compile_options(velmora_settings INTERFACE
 if(WIN32)
   target_link_options(velmora_settings INTERFACE LINKER:--no-insert-timestamp)
 endif()
-
-# Folders that `cmake --install` (and so CPack) makes get these permissions,
-# whatever the builder's umask.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

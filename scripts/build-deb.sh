@@ -5,6 +5,9 @@
 # checks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# CPack gives the folders it stages and the members of the .deb the modes
+# the umask leaves.
+umask 022
 
 jobs=${JOBS:-$(nproc)}
 mkdir -p dist
