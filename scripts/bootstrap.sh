@@ -27,6 +27,8 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   # the icons, the .deb and its checks
   librsvg2-bin icoutils dpkg-dev file desktop-file-utils appstream lintian
+  # the reproducibility check: clean clones, and the comparer of two builds
+  git diffoscope
   # the sanitizer builds and the fuzz targets (libFuzzer is in clang's runtime package)
   clang-14 libclang-rt-14-dev
 )

@@ -4,7 +4,8 @@
 # velmora-VERSION-windows-ARCH.zip and the installer
 # velmora-VERSION-setup-ARCH.exe (packaging/windows/), and SHA256SUMS of all
 # four. Prints each file's size and the DLLs each program imports, and fails
-# when one of them is not a system DLL.
+# when one of them is not a system DLL. ARCHES=x86_64 (or i686) makes one
+# architecture's only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +15,7 @@ mkdir -p dist
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 status=0
-for arch in x86_64 i686; do
+for arch in ${ARCHES:-x86_64 i686}; do
   dir=build-dist-$arch
   cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null

@@ -69,6 +69,15 @@ lintian_as=()
   --suppress-tags binary-has-unneeded-section "$deb"
 stage "lintian clean"
 
+# One version everywhere: the package's (which the Windows installer shares:
+# both come from the project's version), the newest section of CHANGELOG.md
+# and the newest entry of the package's own changelog.
+package_version=$(dpkg-deb --field "$deb" Version)
+newest=$(sed -n 's/^## \([0-9][0-9.]*\) .*/\1/p' CHANGELOG.md | head -n 1)
+debian=$(sed -n '1s/^velmora (\([^)]*\)).*/\1/p' packaging/changelog)
+[[ $newest == "$package_version" && $debian == "$package_version" ]] ||
+  fail "versions disagree: package $package_version, CHANGELOG.md $newest, packaging/changelog $debian"
+
 if $check_cli; then
   version=$("$root/usr/bin/velmora-cli" --version)
   [[ $version == *"$(dpkg-deb --field "$deb" Version)"* ]] || fail "velmora-cli --version printed: $version"

@@ -2,7 +2,8 @@
 # Installs what is missing, builds Velmora and runs every test: once normally
 # and once more under AddressSanitizer and UBSan, with each fuzz target over
 # its seeds; the threaded suites once more under ThreadSanitizer; then builds
-# both Windows architectures and runs the Windows tests under Wine.
+# both Windows architectures and runs the Windows tests under Wine; last,
+# builds x86_64's release files and the .deb twice and compares them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
@@ -49,3 +50,7 @@ cmake --build build-tsan -j "$jobs" --target "${tsan_tests[@]}"
   -E '_NOT_BUILT$|HttpReadTest.RefusesACertificateTheSystemDoesNotTrust')
 
 bash scripts/test-windows.sh
+
+# The release files rebuild bit for bit: x86_64's and the .deb, each built
+# twice from clean clones (`scripts/check-reproducible.sh all` adds i686's).
+bash scripts/check-reproducible.sh
