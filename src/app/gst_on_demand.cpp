@@ -5,8 +5,6 @@
 // forward to the real ones. Where GStreamer cannot be loaded, initialising
 // it fails and the player stays silent. GLib itself is loaded with Qt.
 
-#include <dlfcn.h>
-
 #include <gst/gst.h>
 
 #include <cstdarg>
@@ -40,7 +38,7 @@ const GstEntryPoints& Gst() {
   static const GstEntryPoints entryPoints = [] {
     GstEntryPoints e;
     // Global, as GStreamer's plug-ins expect to find it.
-    void* library = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    void* library = velmora::OpenLibrary("libgstreamer-1.0.so.0", true);
     if (!library) return e;
     BindSymbol(library, "gst_init_check", e.initCheck);
     BindSymbol(library, "gst_element_factory_make", e.factoryMake);
