@@ -29,6 +29,14 @@ void MarkFailed(WebResponse& response, RequestFailure failure) {
   response.statusText = FailureText(failure);
 }
 
+// Marks the failure, when there is one, and lets pending events run unless
+// told not to.
+Text Failed(WebResponse& response, std::optional<RequestFailure> failure, bool runsEvents = true) {
+  if (failure) MarkFailed(response, *failure);
+  if (runsEvents) ProcessPendingEvents();
+  return Text();
+}
+
 // The steps after the read: the header block and the status, the cookies and
 // the redirect target, the body and its declared charset. A body that broke
 // off keeps the read failure in failure and statusText, so that a cut-short
@@ -69,18 +77,13 @@ Text FinishExchange(const WebRequestInput& request, WebResponse& response, const
 // on with a blocked call until its time-out whatever handle is closed, and
 // the program is on its way out.
 Text WebRequest(const WebRequestInput& request, WebResponse& response) {
+  Text headerBlock = ComposeRequestHeaders(request);
   auto exchange = std::make_shared<Exchange>();
-  bool done =
-      RunOffThreadUntilAborted([request, headerBlock = ComposeRequestHeaders(request), exchange] {
-        *exchange = RunExchange(request, headerBlock);
-      });
   // A worker left behind still writes to the outcome: it is not looked at.
-  std::optional<RequestFailure> failure = done ? exchange->failure : RequestFailure::kNoAnswer;
-  if (!done || !exchange->headers) {
-    if (failure) MarkFailed(response, *failure);
-    if (!done || !exchange->failsWithoutEvents) ProcessPendingEvents();
-    return Text();
-  }
+  if (!RunOffThreadUntilAborted(
+          [request, headerBlock, exchange] { *exchange = RunExchange(request, headerBlock); }))
+    return Failed(response, RequestFailure::kNoAnswer);
+  if (!exchange->headers) return Failed(response, exchange->failure, !exchange->failsWithoutEvents);
   return FinishExchange(request, response, *exchange->headers, std::move(exchange->body),
                         exchange->bodyBroken);
 }

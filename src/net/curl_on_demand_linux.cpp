@@ -14,48 +14,37 @@
 
 namespace {
 
-using velmora::BindSymbol;
+// The libcurl functions the program calls.
+// clang-format off
+#define VELMORA_CURL_FUNCTIONS(F) \
+  F(curl_easy_init) \
+  F(curl_easy_setopt) \
+  F(curl_easy_perform) \
+  F(curl_easy_getinfo) \
+  F(curl_easy_cleanup) \
+  F(curl_easy_strerror) \
+  F(curl_slist_append) \
+  F(curl_slist_free_all) \
+  F(curl_multi_init) \
+  F(curl_multi_add_handle) \
+  F(curl_multi_remove_handle) \
+  F(curl_multi_perform) \
+  F(curl_multi_poll) \
+  F(curl_multi_info_read) \
+  F(curl_multi_cleanup)
+// clang-format on
 
 struct CurlEntryPoints {
-  decltype(&curl_easy_init) easyInit = nullptr;
-  decltype(&curl_easy_setopt) easySetopt = nullptr;
-  decltype(&curl_easy_perform) easyPerform = nullptr;
-  decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
-  decltype(&curl_easy_cleanup) easyCleanup = nullptr;
-  decltype(&curl_easy_strerror) easyStrerror = nullptr;
-  decltype(&curl_slist_append) slistAppend = nullptr;
-  decltype(&curl_slist_free_all) slistFreeAll = nullptr;
-  decltype(&curl_multi_init) multiInit = nullptr;
-  decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
-  decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
-  decltype(&curl_multi_perform) multiPerform = nullptr;
-  decltype(&curl_multi_poll) multiPoll = nullptr;
-  decltype(&curl_multi_info_read) multiInfoRead = nullptr;
-  decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+  VELMORA_CURL_FUNCTIONS(VELMORA_SYMBOL_SLOT)
 };
 
 // Loaded once, kept for the rest of the run; all null when unavailable.
 const CurlEntryPoints& Curl() {
   static const CurlEntryPoints entryPoints = [] {
-    CurlEntryPoints e;
+    CurlEntryPoints table;
     void* library = velmora::OpenLibrary("libcurl.so.4");
-    if (!library) return e;
-    BindSymbol(library, "curl_easy_init", e.easyInit);
-    BindSymbol(library, "curl_easy_setopt", e.easySetopt);
-    BindSymbol(library, "curl_easy_perform", e.easyPerform);
-    BindSymbol(library, "curl_easy_getinfo", e.easyGetinfo);
-    BindSymbol(library, "curl_easy_cleanup", e.easyCleanup);
-    BindSymbol(library, "curl_easy_strerror", e.easyStrerror);
-    BindSymbol(library, "curl_slist_append", e.slistAppend);
-    BindSymbol(library, "curl_slist_free_all", e.slistFreeAll);
-    BindSymbol(library, "curl_multi_init", e.multiInit);
-    BindSymbol(library, "curl_multi_add_handle", e.multiAddHandle);
-    BindSymbol(library, "curl_multi_remove_handle", e.multiRemoveHandle);
-    BindSymbol(library, "curl_multi_perform", e.multiPerform);
-    BindSymbol(library, "curl_multi_poll", e.multiPoll);
-    BindSymbol(library, "curl_multi_info_read", e.multiInfoRead);
-    BindSymbol(library, "curl_multi_cleanup", e.multiCleanup);
-    return e;
+    VELMORA_CURL_FUNCTIONS(VELMORA_BIND_SYMBOL)
+    return table;
   }();
   return entryPoints;
 }
@@ -64,85 +53,88 @@ const CurlEntryPoints& Curl() {
 
 extern "C" {
 
-CURL* curl_easy_init() { return Curl().easyInit ? Curl().easyInit() : nullptr; }
+CURL* curl_easy_init() { return Curl().curl_easy_init ? Curl().curl_easy_init() : nullptr; }
 
 // The value's type follows from the option's number, as libcurl reads it.
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
-  if (!Curl().easySetopt) return CURLE_FAILED_INIT;
+  if (!Curl().curl_easy_setopt) return CURLE_FAILED_INIT;
   va_list args;
   va_start(args, option);
   CURLcode result;
   if (option < CURLOPTTYPE_OBJECTPOINT) {
-    result = Curl().easySetopt(curl, option, va_arg(args, long));
+    result = Curl().curl_easy_setopt(curl, option, va_arg(args, long));
   } else if (option < CURLOPTTYPE_FUNCTIONPOINT) {
-    result = Curl().easySetopt(curl, option, va_arg(args, void*));
+    result = Curl().curl_easy_setopt(curl, option, va_arg(args, void*));
   } else if (option < CURLOPTTYPE_OFF_T) {
-    result = Curl().easySetopt(curl, option, va_arg(args, void (*)()));
+    result = Curl().curl_easy_setopt(curl, option, va_arg(args, void (*)()));
   } else if (option < CURLOPTTYPE_BLOB) {
-    result = Curl().easySetopt(curl, option, va_arg(args, curl_off_t));
+    result = Curl().curl_easy_setopt(curl, option, va_arg(args, curl_off_t));
   } else {
-    result = Curl().easySetopt(curl, option, va_arg(args, void*));
+    result = Curl().curl_easy_setopt(curl, option, va_arg(args, void*));
   }
   va_end(args);
   return result;
 }
 
 CURLcode curl_easy_perform(CURL* curl) {
-  return Curl().easyPerform ? Curl().easyPerform(curl) : CURLE_FAILED_INIT;
+  return Curl().curl_easy_perform ? Curl().curl_easy_perform(curl) : CURLE_FAILED_INIT;
 }
 
 // Every piece of information is returned through one pointer.
 CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
-  if (!Curl().easyGetinfo) return CURLE_FAILED_INIT;
+  if (!Curl().curl_easy_getinfo) return CURLE_FAILED_INIT;
   va_list args;
   va_start(args, info);
-  CURLcode result = Curl().easyGetinfo(curl, info, va_arg(args, void*));
+  CURLcode result = Curl().curl_easy_getinfo(curl, info, va_arg(args, void*));
   va_end(args);
   return result;
 }
 
 void curl_easy_cleanup(CURL* curl) {
-  if (Curl().easyCleanup) Curl().easyCleanup(curl);
+  if (Curl().curl_easy_cleanup) Curl().curl_easy_cleanup(curl);
 }
 
 const char* curl_easy_strerror(CURLcode code) {
-  return Curl().easyStrerror ? Curl().easyStrerror(code) : "libcurl cannot be loaded";
+  return Curl().curl_easy_strerror ? Curl().curl_easy_strerror(code) : "libcurl cannot be loaded";
 }
 
 curl_slist* curl_slist_append(curl_slist* list, const char* text) {
-  return Curl().slistAppend ? Curl().slistAppend(list, text) : nullptr;
+  return Curl().curl_slist_append ? Curl().curl_slist_append(list, text) : nullptr;
 }
 
 void curl_slist_free_all(curl_slist* list) {
-  if (Curl().slistFreeAll) Curl().slistFreeAll(list);
+  if (Curl().curl_slist_free_all) Curl().curl_slist_free_all(list);
 }
 
-CURLM* curl_multi_init() { return Curl().multiInit ? Curl().multiInit() : nullptr; }
+CURLM* curl_multi_init() { return Curl().curl_multi_init ? Curl().curl_multi_init() : nullptr; }
 
 CURLMcode curl_multi_add_handle(CURLM* multi, CURL* curl) {
-  return Curl().multiAddHandle ? Curl().multiAddHandle(multi, curl) : CURLM_INTERNAL_ERROR;
+  return Curl().curl_multi_add_handle ? Curl().curl_multi_add_handle(multi, curl)
+                                      : CURLM_INTERNAL_ERROR;
 }
 
 CURLMcode curl_multi_remove_handle(CURLM* multi, CURL* curl) {
-  return Curl().multiRemoveHandle ? Curl().multiRemoveHandle(multi, curl) : CURLM_INTERNAL_ERROR;
+  return Curl().curl_multi_remove_handle ? Curl().curl_multi_remove_handle(multi, curl)
+                                         : CURLM_INTERNAL_ERROR;
 }
 
 CURLMcode curl_multi_perform(CURLM* multi, int* running) {
-  return Curl().multiPerform ? Curl().multiPerform(multi, running) : CURLM_INTERNAL_ERROR;
+  return Curl().curl_multi_perform ? Curl().curl_multi_perform(multi, running)
+                                   : CURLM_INTERNAL_ERROR;
 }
 
 CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd extra[], unsigned count, int timeoutMs,
                           int* ready) {
-  return Curl().multiPoll ? Curl().multiPoll(multi, extra, count, timeoutMs, ready)
-                          : CURLM_INTERNAL_ERROR;
+  return Curl().curl_multi_poll ? Curl().curl_multi_poll(multi, extra, count, timeoutMs, ready)
+                                : CURLM_INTERNAL_ERROR;
 }
 
 CURLMsg* curl_multi_info_read(CURLM* multi, int* left) {
-  return Curl().multiInfoRead ? Curl().multiInfoRead(multi, left) : nullptr;
+  return Curl().curl_multi_info_read ? Curl().curl_multi_info_read(multi, left) : nullptr;
 }
 
 CURLMcode curl_multi_cleanup(CURLM* multi) {
-  return Curl().multiCleanup ? Curl().multiCleanup(multi) : CURLM_INTERNAL_ERROR;
+  return Curl().curl_multi_cleanup ? Curl().curl_multi_cleanup(multi) : CURLM_INTERNAL_ERROR;
 }
 
 }  // extern "C"

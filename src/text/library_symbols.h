@@ -32,3 +32,16 @@ Function SymbolOf(void* library, const char* name) {
 }
 
 }  // namespace velmora
+
+// A table of a library's functions, one slot per function, named as the
+// function. With LIST(F) naming each function as F(name):
+//   struct Table { LIST(VELMORA_SYMBOL_SLOT) };
+//   LIST(VELMORA_BIND_SYMBOL)  // with `library` and `table` in scope
+//   bool complete = true LIST(VELMORA_SYMBOL_FOUND);
+// Names the headers rename (ICU's versioned ones) are bound as renamed.
+#define VELMORA_SYMBOL_TEXT(name) #name
+#define VELMORA_SYMBOL_NAME(name) VELMORA_SYMBOL_TEXT(name)
+#define VELMORA_SYMBOL_SLOT(name) decltype(&::name) name = nullptr;
+#define VELMORA_BIND_SYMBOL(name) \
+  ::velmora::BindSymbol(library, VELMORA_SYMBOL_NAME(name), table.name);
+#define VELMORA_SYMBOL_FOUND(name) &&table.name
