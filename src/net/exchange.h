@@ -24,6 +24,11 @@ struct Exchange {
   bool failsWithoutEvents = false;
 };
 
+// The exchange that failed at that step.
+inline Exchange FailedAt(RequestFailure failure, bool withoutEvents = false) {
+  return {.failure = failure, .failsWithoutEvents = withoutEvents};
+}
+
 // Sends request with headerBlock (the engine's composed header lines) and
 // reads the answer whole.
 Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock);

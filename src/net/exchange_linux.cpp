@@ -224,47 +224,43 @@ Transfer RunFollowingRedirects(CURL* curl, const WebRequestInput& request, const
   return transfer;
 }
 
-Exchange Failed(RequestFailure failure, bool withoutEvents = false) {
-  return {.failure = failure, .failsWithoutEvents = withoutEvents};
-}
-
 }  // namespace
 
 Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
   using enum RequestFailure;
   std::optional<UrlParts> parts = SplitUrl(request.url);
-  if (!parts) return Failed(kAddress);
+  if (!parts) return FailedAt(kAddress);
 
   Transfer transfer;
   {
     CurlSession curl;
-    if (!curl || !SetSession(curl.get(), request.proxy)) return Failed(kSession);
+    if (!curl || !SetSession(curl.get(), request.proxy)) return FailedAt(kSession);
     long timeout = TimeoutMilliseconds(request.timeoutSeconds);
-    if (!SetConnectTimeout(curl.get(), timeout)) return Failed(kTimeouts);
+    if (!SetConnectTimeout(curl.get(), timeout)) return FailedAt(kTimeouts);
 
     const Bytes& body = request.bodyBytes.empty() ? request.bodyText.bytes() : request.bodyBytes;
     bool sendsBody = SendsBody(request.method, body);
     if (!SetTarget(curl.get(), TransportUrl(*parts), request.method, sendsBody))
-      return Failed(kRequest);
-    if (!SetCredentials(curl.get(), request)) return Failed(kCredentials, true);
-    if (!IgnoreCertificateErrors(curl.get())) return Failed(kCertificates, true);
-    if (!SetCookieEngine(curl.get(), !request.sendCookies.empty())) return Failed(kCookies, true);
-    if (!SetRedirects(curl.get())) return Failed(kRedirects, true);
+      return FailedAt(kRequest);
+    if (!SetCredentials(curl.get(), request)) return FailedAt(kCredentials, true);
+    if (!IgnoreCertificateErrors(curl.get())) return FailedAt(kCertificates, true);
+    if (!SetCookieEngine(curl.get(), !request.sendCookies.empty())) return FailedAt(kCookies, true);
+    if (!SetRedirects(curl.get())) return FailedAt(kRedirects, true);
 
     CurlHeaderList headerLines;
-    if (!SetHeaderLines(curl.get(), headerBlock, headerLines)) return Failed(kHeaders);
-    if (sendsBody && !SetBody(curl.get(), body)) return Failed(kSend);
+    if (!SetHeaderLines(curl.get(), headerBlock, headerLines)) return FailedAt(kHeaders);
+    if (sendsBody && !SetBody(curl.get(), body)) return FailedAt(kSend);
 
     transfer =
         RunFollowingRedirects(curl.get(), request, *parts, headerBlock, headerLines.get(), timeout);
   }  // the session and its receive buffer end before the answer is handed on
   switch (transfer.outcome) {
     case TransferOutcome::kBadAddress:
-      return Failed(kAddress);
+      return FailedAt(kAddress);
     case TransferOutcome::kNotSent:
-      return Failed(kSend);
+      return FailedAt(kSend);
     case TransferOutcome::kNoAnswer:
-      return Failed(kNoAnswer);
+      return FailedAt(kNoAnswer);
     case TransferOutcome::kBodyBroken:
     case TransferOutcome::kComplete:
       break;

@@ -61,20 +61,16 @@ std::optional<std::wstring> RawHeaders(const WinHttpApi& api, HINTERNET request)
   return headers;
 }
 
-Exchange Failed(RequestFailure failure, bool withoutEvents = false) {
-  return {.failure = failure, .failsWithoutEvents = withoutEvents};
-}
-
 }  // namespace
 
 Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
   using enum RequestFailure;
   const WinHttpApi* found = WinHttp();
-  if (!found || !found->CheckPlatform()) return Failed(kPlatform);
+  if (!found || !found->CheckPlatform()) return FailedAt(kPlatform);
   const WinHttpApi& api = *found;
 
   std::optional<CrackedUrl> target = CrackWebAddress(TextToWide(request.url));
-  if (!target) return Failed(kAddress);
+  if (!target) return FailedAt(kAddress);
   // The fragment goes out escaped with the rest.
   std::string escaped = EscapedObjectName(WideToText(target->object));
   std::wstring objectName(escaped.begin(), escaped.end());
@@ -84,41 +80,42 @@ Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
                                                    proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY
                                                                  : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
                                                    proxy.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
-  if (!session) return Failed(kSession);
+  if (!session) return FailedAt(kSession);
   int timeout = TimeoutMilliseconds(request.timeoutSeconds);
-  if (!api.SetTimeouts(session.get(), timeout, timeout, timeout, timeout)) return Failed(kTimeouts);
+  if (!api.SetTimeouts(session.get(), timeout, timeout, timeout, timeout))
+    return FailedAt(kTimeouts);
 
   InternetHandle connection(api.CloseHandle,
                             api.Connect(session.get(), target->host.c_str(), target->port, 0));
-  if (!connection) return Failed(kConnection);
+  if (!connection) return FailedAt(kConnection);
   InternetHandle exchange(
       api.CloseHandle,
       api.OpenRequest(connection.get(), TextToWide(RequestVerb(request.method)).c_str(),
                       objectName.c_str(), nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                       target->secure ? WINHTTP_FLAG_SECURE : 0));
-  if (!exchange) return Failed(kRequest);
+  if (!exchange) return FailedAt(kRequest);
   HINTERNET handle = exchange.get();
   // The receive time-out bounds the wait for the answer's headers as well;
   // Wine's WinHTTP keeps a separate 90 s for that unless told.
   if (!SetOption(api, handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, timeout))
-    return Failed(kTimeouts);
+    return FailedAt(kTimeouts);
 
   if (!SetCredentials(api, handle, WINHTTP_AUTH_TARGET_SERVER, request.userName,
                       request.password) ||
       !SetCredentials(api, handle, WINHTTP_AUTH_TARGET_PROXY, request.proxyUserName,
                       request.proxyPassword))
-    return Failed(kCredentials, true);
+    return FailedAt(kCredentials, true);
   if (!SetOption(api, handle, WINHTTP_OPTION_SECURITY_FLAGS,
                  SECURITY_FLAG_IGNORE_UNKNOWN_CA | SECURITY_FLAG_IGNORE_CERT_WRONG_USAGE |
                      SECURITY_FLAG_IGNORE_CERT_CN_INVALID | SECURITY_FLAG_IGNORE_CERT_DATE_INVALID))
-    return Failed(kCertificates, true);
+    return FailedAt(kCertificates, true);
   // Without cookies to send, WinHTTP neither keeps nor sends any of its own;
   // with them its store stays on (and so does revocation checking).
   bool cookieOption =
       request.sendCookies.empty()
           ? SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES)
           : SetOption(api, handle, WINHTTP_OPTION_ENABLE_FEATURE, WINHTTP_ENABLE_SSL_REVOCATION);
-  if (!cookieOption) return Failed(kCookies, true);
+  if (!cookieOption) return FailedAt(kCookies, true);
   // Windows refuses a redirect from https to plain http by default; Wine
   // only when told. The answer is then the redirect itself.
   bool redirectOption =
@@ -126,7 +123,7 @@ Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
           ? SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS)
           : SetOption(api, handle, WINHTTP_OPTION_REDIRECT_POLICY,
                       WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP);
-  if (!redirectOption) return Failed(kRedirects, true);
+  if (!redirectOption) return FailedAt(kRedirects, true);
 
   // WinHTTP refuses an empty block (invalid parameter): a request without
   // header lines of its own is no failure.
@@ -134,15 +131,15 @@ Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
   if (!api.AddRequestHeaders(handle, block.c_str(), static_cast<DWORD>(block.size()),
                              WINHTTP_ADDREQ_FLAG_ADD) &&
       !block.empty())
-    return Failed(kHeaders);
+    return FailedAt(kHeaders);
 
   const Bytes& body = request.bodyBytes.empty() ? request.bodyText.bytes() : request.bodyBytes;
   auto length = static_cast<DWORD>(body.size());
   if (!api.SendRequest(handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
                        body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(body.data()),
                        length, length, 0))
-    return Failed(kSend);
-  if (!api.ReceiveResponse(handle, nullptr)) return Failed(kNoAnswer);
+    return FailedAt(kSend);
+  if (!api.ReceiveResponse(handle, nullptr)) return FailedAt(kNoAnswer);
 
   // Read straight into the body, in the pieces WinHTTP says are ready. A
   // failure to say so counts as a read failure too, and so does running out
@@ -182,7 +179,7 @@ Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
   // libcurl judges it.
   Text headers = WideToText(*rawHeaders);
   BodyLength judged = JudgeBodyLength(headers, answer.size(), request.method);
-  if (judged == BodyLength::kRefused) return Failed(kNoAnswer);
+  if (judged == BodyLength::kRefused) return FailedAt(kNoAnswer);
   return {.headers = std::move(headers),
           .body = std::move(answer),
           .bodyBroken = readBroken || judged == BodyLength::kCutShort};
