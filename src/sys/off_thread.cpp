@@ -30,6 +30,7 @@ struct Job {
   std::mutex mutex;
   std::condition_variable doneCondition;  // for a caller without a pump
   std::atomic<bool> done{false};
+  bool abandoned = false;  // the caller stopped waiting first (under mutex)
 };
 
 // Worker threads parked between calls: under Wine a thread started for one
@@ -91,13 +92,13 @@ class Workers {
     }
   }
 
+  // The wake goes only to a caller still waiting: one that stopped may have
+  // taken its loop down since. Under the lock, the caller cannot stop meanwhile.
   static void SignalDone(Job& job) {
-    {
-      std::lock_guard<std::mutex> lock(job.mutex);
-      job.done.store(true);
-    }
+    std::lock_guard<std::mutex> lock(job.mutex);
+    job.done.store(true);
     job.doneCondition.notify_all();
-    if (job.pump.wake) job.pump.wake();
+    if (job.pump.wake && !job.abandoned) job.pump.wake();
   }
 
   std::mutex mutex_;
@@ -118,13 +119,16 @@ std::shared_ptr<Job> NewJob(std::function<void()> work) {
 }
 
 // Wakes the job's pump at the deadline unless the job has ended by then: a
-// pump blocks until something wakes it. The waker is a worker of its own.
+// pump blocks until something wakes it. The waker is a worker of its own,
+// with no loop of its own to wake.
 void WakeAt(const std::shared_ptr<Job>& job, Clock::time_point deadline) {
-  auto waker = NewJob([job, deadline] {
+  auto waker = std::make_shared<Job>();
+  waker->work = [job, deadline] {
     std::unique_lock<std::mutex> lock(job->mutex);
-    if (!job->doneCondition.wait_until(lock, deadline, [&] { return job->done.load(); }))
+    if (!job->doneCondition.wait_until(lock, deadline, [&] { return job->done.load(); }) &&
+        !job->abandoned)
       job->pump.wake();
-  });
+  };
   Workers::Shared().Start(waker);
 }
 
@@ -144,6 +148,8 @@ bool Wait(const std::shared_ptr<Job>& job, bool abortable, Clock::time_point dea
       job->doneCondition.wait_until(
           lock, std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
   }
+  std::lock_guard<std::mutex> lock(job->mutex);
+  job->abandoned = !job->done.load();
   return job->done.load();
 }
 
