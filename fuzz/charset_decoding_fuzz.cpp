@@ -4,9 +4,9 @@
 // declares code page 936 is left as it is.
 
 #include "fuzz/fuzz_input.h"
-#include "http/charset_decoder.h"
-#include "http/charset_decoding.h"
 #include "text/charset.h"
+#include "text/charset_decoder.h"
+#include "text/charset_decoding.h"
 
 using namespace velmora;
 using namespace velmora::fuzz;

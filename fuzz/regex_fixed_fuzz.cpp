@@ -3,8 +3,8 @@
 // object places them, and on ASCII the name holds only [-A-Za-z0-9_].
 
 #include "fuzz/fuzz_input.h"
-#include "http/ascii_case.h"
-#include "http/regex_object.h"
+#include "text/ascii_case.h"
+#include "text/regex_object.h"
 
 using namespace velmora;
 using namespace velmora::fuzz;

@@ -3,7 +3,7 @@
 // throws. Results that exist lie in the subject, and a copy reads the same.
 
 #include "fuzz/fuzz_input.h"
-#include "http/regex_object.h"
+#include "text/regex_object.h"
 
 using namespace velmora;
 using namespace velmora::fuzz;

@@ -3,9 +3,9 @@
 // address's part of the request line holds only printable ASCII.
 
 #include "fuzz/fuzz_input.h"
-#include "http/curl_options.h"
 #include "http/request_headers.h"
-#include "http/url_parts.h"
+#include "net/curl_session.h"
+#include "net/url_parts.h"
 
 using namespace velmora;
 using namespace velmora::fuzz;

@@ -4,8 +4,8 @@
 // is the whole file, a failure is one short line, and a file is complete
 // only at the length the answer announced.
 
-#include "cli/resume_decision.h"
 #include "fuzz/fuzz_input.h"
+#include "net/resume_decision.h"
 
 using namespace velmora;
 using namespace velmora::fuzz;

@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/console_output.h"
 #include "cli/input_list.h"
-#include "cli/path_text.h"
+#include "text/path_text.h"
 
 namespace velmora {
 

@@ -9,12 +9,12 @@
 #include "cli/command_line.h"
 #include "cli/console_output.h"
 #include "cli/download_name.h"
-#include "cli/file_download.h"
-#include "cli/path_text.h"
 #include "cli/progress_line.h"
+#include "net/file_download.h"
 #include "resolve/song_resolution.h"
 #include "sys/web_address.h"
 #include "text/charset.h"
+#include "text/path_text.h"
 
 namespace velmora {
 

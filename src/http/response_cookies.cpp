@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "http/ascii_case.h"
 #include "http/cookies.h"
 #include "sys/event_loop.h"
+#include "text/ascii_case.h"
 #include "text/search.h"
 #include "text/text_ops.h"
 

@@ -10,43 +10,11 @@
 
 #include <optional>
 
-#include "http/request_failure.h"
+#include "net/request_failure.h"
+#include "net/web_request_input.h"
 #include "text/text.h"
 
 namespace velmora {
-
-// The request method as a number; any number outside 0..7 sends GET.
-enum HttpMethod : int {
-  kHttpGet = 0,
-  kHttpPost,
-  kHttpHead,
-  kHttpPut,
-  kHttpOptions,
-  kHttpDelete,
-  kHttpTrace,
-  kHttpConnect,
-};
-
-// Every member has an initializer, so that callers can name just the inputs
-// they set: WebRequest({.url = address, .method = kHttpPost}).
-struct WebRequestInput {
-  Text url{};  // "http://" or "https://", host, optional port, path and query
-  int method = kHttpGet;
-  Text bodyText{};      // the body when bodyBytes is empty
-  Text sendCookies{};   // "name=value; name=value"; non-empty turns the transport's cookie store on
-  Text extraHeaders{};  // the caller's header lines, separated by CRLF
-  bool noRedirect = false;
-  Text userName{};  // server basic authentication, used only when both are set
-  Text password{};
-  Text proxy{};  // host:port; empty: no proxy at all, whatever the environment says
-  Text proxyUserName{};
-  Text proxyPassword{};
-  int timeoutSeconds = 0;  // connect time-out and longest stall; 0 or less: 30 s
-  bool mergeCookies = true;
-  bool defaultHeaders = true;
-  Bytes bodyBytes{};  // takes precedence over bodyText when not empty
-  bool normaliseHeaders = true;
-};
 
 struct WebResponse {
   Text receivedCookies{};  // in/out: collected cookies are appended to what it holds

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "http/request_failure.h"
+#include "net/request_failure.h"
 #include "text/charset.h"
 
 namespace velmora {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "http/request_failure.h"
+#include "net/request_failure.h"
 #include "text/text.h"
 
 namespace velmora {

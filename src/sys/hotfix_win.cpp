@@ -5,7 +5,7 @@
 #include <string>
 
 #include "sys/hotfix.h"
-#include "sys/win32_com.h"
+#include "text/win32_com.h"
 #include "text/win32_wide.h"
 
 namespace velmora {

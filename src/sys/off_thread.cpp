@@ -1,5 +1,6 @@
 #include "sys/off_thread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +20,8 @@ namespace velmora {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // One call's work and its end, shared by the caller and the worker, so that
 // an abandoned worker may outlive its caller.
 struct Job {
@@ -27,6 +30,7 @@ struct Job {
   std::mutex mutex;
   std::condition_variable doneCondition;  // for a caller without a pump
   std::atomic<bool> done{false};
+  bool abandoned = false;  // the caller stopped waiting first (under mutex)
 };
 
 // Worker threads parked between calls: under Wine a thread started for one
@@ -88,13 +92,13 @@ class Workers {
     }
   }
 
+  // The wake goes only to a caller still waiting: one that stopped may have
+  // taken its loop down since. Under the lock, the caller cannot stop meanwhile.
   static void SignalDone(Job& job) {
-    {
-      std::lock_guard<std::mutex> lock(job.mutex);
-      job.done.store(true);
-    }
+    std::lock_guard<std::mutex> lock(job.mutex);
+    job.done.store(true);
     job.doneCondition.notify_all();
-    if (job.pump.wake) job.pump.wake();
+    if (job.pump.wake && !job.abandoned) job.pump.wake();
   }
 
   std::mutex mutex_;
@@ -114,18 +118,39 @@ std::shared_ptr<Job> NewJob(std::function<void()> work) {
   return job;
 }
 
-// Waits for job's end, or with abortable until waits are aborted; true when
-// the job is done. A done job's writes are the caller's: the worker stores
-// done after the work, and the caller loads it.
-bool Wait(Job& job, bool abortable) {
-  auto over = [&] { return job.done.load() || (abortable && WaitsAborted()); };
-  if (job.pump.processUntil) {
-    job.pump.processUntil(over);
+// Wakes the job's pump at the deadline unless the job has ended by then: a
+// pump blocks until something wakes it. The waker is a worker of its own,
+// with no loop of its own to wake.
+void WakeAt(const std::shared_ptr<Job>& job, Clock::time_point deadline) {
+  auto waker = std::make_shared<Job>();
+  waker->work = [job, deadline] {
+    std::unique_lock<std::mutex> lock(job->mutex);
+    if (!job->doneCondition.wait_until(lock, deadline, [&] { return job->done.load(); }) &&
+        !job->abandoned)
+      job->pump.wake();
+  };
+  Workers::Shared().Start(waker);
+}
+
+// Waits for job's end, or with abortable until waits are aborted or the
+// deadline; true when the job is done. A done job's writes are the caller's:
+// the worker stores done after the work, and the caller loads it.
+bool Wait(const std::shared_ptr<Job>& job, bool abortable, Clock::time_point deadline) {
+  auto over = [&] {
+    return job->done.load() || (abortable && (WaitsAborted() || Clock::now() >= deadline));
+  };
+  if (job->pump.processUntil) {
+    if (abortable && deadline != Clock::time_point::max()) WakeAt(job, deadline);
+    job->pump.processUntil(over);
   } else {
-    std::unique_lock<std::mutex> lock(job.mutex);
-    while (!over()) job.doneCondition.wait_for(lock, std::chrono::milliseconds(100));
+    std::unique_lock<std::mutex> lock(job->mutex);
+    while (!over())
+      job->doneCondition.wait_until(
+          lock, std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
   }
-  return job.done.load();
+  std::lock_guard<std::mutex> lock(job->mutex);
+  job->abandoned = !job->done.load();
+  return job->done.load();
 }
 
 }  // namespace
@@ -136,17 +161,17 @@ void RunOffThread(const std::function<void()>& work) {
     work();  // no thread to be had: the window waits, but the work gets done
     return;
   }
-  Wait(*job, false);
+  Wait(job, false, Clock::time_point::max());
 }
 
-bool RunOffThreadUntilAborted(std::function<void()> work) {
+bool RunOffThreadUntilAborted(std::function<void()> work, Clock::time_point deadline) {
   if (WaitsAborted()) return false;
   auto job = NewJob(std::move(work));
   if (!Workers::Shared().Start(job)) {
     job->work();
     return true;
   }
-  return Wait(*job, true);
+  return Wait(job, true, deadline);
 }
 
 }  // namespace velmora

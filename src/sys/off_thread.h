@@ -3,6 +3,7 @@
 // (repaints, the timer, input) while a transfer or a player waits, through
 // the installed event loop (event_loop.h); without one the thread just waits.
 
+#include <chrono>
 #include <functional>
 
 namespace velmora {
@@ -23,7 +24,10 @@ void RunOffThread(const std::function<void()>& work);
 // (captured by value or shared_ptr), and what it writes is the caller's only
 // after a true. Aborted before the start, it returns false at once. The abort
 // is noticed when a handler on the waiting thread sets it (the window's
-// close), or within a tenth of a second without a pump.
-bool RunOffThreadUntilAborted(std::function<void()> work);
+// close), or within a tenth of a second without a pump. With a deadline, the
+// wait ends there too (false), as it would at an abort.
+bool RunOffThreadUntilAborted(
+    std::function<void()> work,
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
 
 }  // namespace velmora

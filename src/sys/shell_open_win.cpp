@@ -6,7 +6,7 @@
 
 #include "sys/shell_open.h"
 #include "sys/web_address.h"
-#include "sys/win32_system_library.h"
+#include "text/library_symbols.h"
 #include "text/win32_wide.h"
 
 namespace velmora {
@@ -15,7 +15,7 @@ void ShellOpen(const Text& text) {
   if (!IsWebAddress(text)) return;
   // shell32 comes with the first open: start-up does not need it.
   static const auto shellExecute =
-      SystemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+      SymbolOf<decltype(&ShellExecuteW)>(OpenLibrary("shell32.dll"), "ShellExecuteW");
   if (shellExecute)
     shellExecute(nullptr, L"open", TextToWide(text).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

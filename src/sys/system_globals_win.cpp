@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "sys/system_globals.h"
-#include "sys/win32_system_library.h"
+#include "text/library_symbols.h"
 
 namespace velmora {
 
@@ -23,8 +23,8 @@ using QueryInformationProcess = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID
 
 bool GetProcessOsVersion(std::uint32_t& major, std::uint32_t& minor) {
   // Bound by name: ntdll's import library is not part of every toolchain.
-  auto query = ExportOf<QueryInformationProcess>(GetModuleHandleW(L"ntdll.dll"),
-                                                 "NtQueryInformationProcess");
+  auto query =
+      SymbolOf<QueryInformationProcess>(LoadedLibrary("ntdll.dll"), "NtQueryInformationProcess");
   if (!query) return false;
   PROCESS_BASIC_INFORMATION info{};
   ULONG returned = 0;

@@ -1,6 +1,6 @@
 #include "win32/dpi.h"
 
-#include "sys/win32_system_library.h"
+#include "text/library_symbols.h"
 
 namespace velmora {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 // user32's export, or nullptr where this Windows (or Wine) lacks it.
 template <typename Function>
 Function User32Export(const char* name) {
-  return ExportOf<Function>(GetModuleHandleW(L"user32.dll"), name);
+  return SymbolOf<Function>(LoadedLibrary("user32.dll"), name);
 }
 
 using GetDpiForWindowCall = UINT(WINAPI*)(HWND);

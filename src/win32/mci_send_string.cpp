@@ -4,7 +4,7 @@
 // after windows.h, which it needs
 #include <mmsystem.h>
 
-#include "sys/win32_system_library.h"
+#include "text/library_symbols.h"
 
 namespace velmora {
 
@@ -12,7 +12,7 @@ MciSendString WinmmMciSendString() {
   return [](const std::wstring& command, std::wstring& answer) -> unsigned long {
     // winmm comes with the first command: start-up does not need it.
     static const auto send =
-        SystemFunction<decltype(&mciSendStringW)>(L"winmm.dll", "mciSendStringW");
+        SymbolOf<decltype(&mciSendStringW)>(OpenLibrary("winmm.dll"), "mciSendStringW");
     wchar_t text[128] = {};
     MCIERROR error =
         send ? send(command.c_str(), text, ARRAYSIZE(text), nullptr) : MCIERR_DEVICE_NOT_INSTALLED;

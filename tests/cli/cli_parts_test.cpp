@@ -6,7 +6,7 @@
 #include "cli/download_name.h"
 #include "cli/input_list.h"
 #include "cli/progress_line.h"
-#include "cli/resume_decision.h"
+#include "net/resume_decision.h"
 
 namespace velmora {
 namespace {

@@ -12,8 +12,8 @@
 #include "gzip_body.h"
 #include "hostile_answers.h"
 #include "loopback_server.h"
+#include "net/page_read_limits.h"
 #include "update/http_read.h"
-#include "update/http_read_limits.h"
 
 namespace velmora {
 namespace {

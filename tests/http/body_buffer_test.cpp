@@ -1,5 +1,5 @@
 // How a body grows as it arrives, whatever length the answer announces.
-#include "http/body_buffer.h"
+#include "net/body_buffer.h"
 
 #include <gtest/gtest.h>
 

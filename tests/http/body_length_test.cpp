@@ -1,5 +1,5 @@
 // The stated length against the body that came, as both transports judge it.
-#include "http/body_length.h"
+#include "net/body_length.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,8 @@ TEST(BodyLengthTest, StatesTheLengthTheSameRulesTake) {
       {"none", "200 OK\r\n\r\n", kHttpGet, 0},
       {"no count", "200 OK\r\nContent-Length: -1\r\n\r\n", kHttpGet, 0},
       {"2^63", "200 OK\r\nContent-Length: 9223372036854775808\r\n\r\n", kHttpGet, 0},
-      {"chunked", "200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 100\r\n\r\n",
-       kHttpGet, 0},
+      {"chunked", "200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 100\r\n\r\n", kHttpGet,
+       0},
       {"HEAD", "200 OK\r\nContent-Length: 1000\r\n\r\n", kHttpHead, 0},
       {"204", "204 No Content\r\nContent-Length: 10\r\n\r\n", kHttpGet, 0},
   };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "failing_step.h"
-#include "http/winhttp_api.h"
+#include "net/winhttp_api.h"
 
 namespace velmora::test {
 

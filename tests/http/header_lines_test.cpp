@@ -1,4 +1,4 @@
-#include "http/header_lines.h"
+#include "net/header_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "http/regex_object.h"
+#include "text/regex_object.h"
 
 #include <gtest/gtest.h>
 

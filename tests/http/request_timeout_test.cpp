@@ -1,4 +1,4 @@
-#include "http/request_timeout.h"
+#include "net/request_timeout.h"
 
 #include <gtest/gtest.h>
 

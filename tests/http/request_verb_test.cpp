@@ -1,4 +1,4 @@
-#include "http/request_verb.h"
+#include "net/request_verb.h"
 
 #include <gtest/gtest.h>
 

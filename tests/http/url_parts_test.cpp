@@ -1,4 +1,4 @@
-#include "http/url_parts.h"
+#include "net/url_parts.h"
 
 #include <gtest/gtest.h>
 

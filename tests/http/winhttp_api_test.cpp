@@ -1,6 +1,6 @@
 // WinHTTP is bound by name at run time; a system without it must come out
 // as "no WinHTTP", never as a crash on a missing function.
-#include "http/winhttp_api.h"
+#include "net/winhttp_api.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@ TEST(WinHttpApiTest, BindsEveryFunctionOfTheSystemLibrary) {
 }
 
 TEST(WinHttpApiTest, MissingLibraryOrFunctionsGiveNothing) {
-  EXPECT_EQ(LoadWinHttpApi(L"velmora-no-such-library.dll"), nullptr);
+  EXPECT_EQ(LoadWinHttpApi("velmora-no-such-library.dll"), nullptr);
   // A library that is there but is not WinHTTP.
-  EXPECT_EQ(LoadWinHttpApi(L"kernel32.dll"), nullptr);
+  EXPECT_EQ(LoadWinHttpApi("kernel32.dll"), nullptr);
 }
 
 }  // namespace

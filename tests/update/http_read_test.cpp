@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "loopback_server.h"
+#include "net/page_read_limits.h"
 #include "proxy_environment.h"
-#include "update/http_read_limits.h"
 #include "wait_until.h"
 
 namespace velmora {

@@ -16,7 +16,7 @@
 #include "loopback_server.h"
 #include "../app/recording_player.h"
 #include "sys/event_loop.h"
-#include "sys/win32_com.h"
+#include "text/win32_com.h"
 #include "text/win32_wide.h"
 #include "win32_action_window.h"
 #include "win32_window_pump.h"

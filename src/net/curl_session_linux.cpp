@@ -1,0 +1,100 @@
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "net/curl_session.h"
+#include "net/header_lines.h"
+#include "sys/wait_abort.h"
+#include "text/ascii_case.h"
+
+namespace velmora {
+
+namespace {
+
+// How long curl may sleep in a wait before the abort flag is looked at again.
+constexpr int kAbortCheckMs = 100;
+
+struct CurlMultiDeleter {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
+
+CURLcode ResultOf(CURLM* multi, CURL* curl) {
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == curl) return message->data.result;
+  }
+  return CURLE_FAILED_INIT;
+}
+
+bool Append(CurlHeaderList& lines, const std::string& line) {
+  curl_slist* head = curl_slist_append(lines.get(), line.c_str());
+  if (!head) return false;
+  (void)lines.release();  // head is the same list, grown by one
+  lines.reset(head);
+  return true;
+}
+
+}  // namespace
+
+CurlSession::CurlSession() : handle_(curl_easy_init()), ok_(handle_ != nullptr) {
+  Set(CURLOPT_PROTOCOLS_STR, "http,https");
+  Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Set(CURLOPT_NOSIGNAL, 1L);
+}
+
+CurlSession& CurlSession::FollowRedirects(long limit) {
+  return Set(CURLOPT_FOLLOWLOCATION, 1L).Set(CURLOPT_MAXREDIRS, limit);
+}
+
+CurlSession& CurlSession::FailStallsAfter(long seconds) {
+  return Set(CURLOPT_LOW_SPEED_LIMIT, 1L).Set(CURLOPT_LOW_SPEED_TIME, seconds);
+}
+
+// curl_easy_perform's loop, with the abort flag looked at between waits.
+CURLcode PerformUntilAborted(CURL* curl) {
+  CurlMulti multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  while (!WaitsAborted()) {
+    int running = 0;
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      result = ResultOf(multi.get(), curl);
+      break;
+    }
+    curl_multi_poll(multi.get(), nullptr, 0, kAbortCheckMs, nullptr);
+  }
+  curl_multi_remove_handle(multi.get(), curl);
+  return result;
+}
+
+bool SetHeaderLines(CURL* curl, const Text& block, CurlHeaderList& lines) {
+  static constexpr std::array<std::string_view, 4> kTransportHeaders = {
+      "Accept", "Expect", "Content-Type", "Proxy-Connection"};
+  std::array<bool, kTransportHeaders.size()> given{};
+
+  for (const Text& headerLine : HeaderLines(block)) {
+    std::string line = headerLine.bytes();
+    std::size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+      for (std::size_t i = 0; i < kTransportHeaders.size(); ++i)
+        given[i] = given[i] || EqualIgnoringCase(line.substr(0, colon), kTransportHeaders[i]);
+      // curl drops "Name:" with a blank value; "Name;" is its way to send one.
+      if (line.find_first_not_of(' ', colon + 1) == std::string::npos) {
+        line.resize(colon);
+        line += ';';
+      }
+    }
+    if (!Append(lines, line)) return false;
+  }
+  for (std::size_t i = 0; i < kTransportHeaders.size(); ++i) {
+    if (!given[i] && !Append(lines, std::string(kTransportHeaders[i]) + ":")) return false;
+  }
+  return curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lines.get()) == CURLE_OK;
+}
+
+}  // namespace velmora

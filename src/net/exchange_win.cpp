@@ -1,0 +1,188 @@
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "net/body_buffer.h"
+#include "net/body_length.h"
+#include "net/exchange.h"
+#include "net/header_lines.h"
+#include "net/request_timeout.h"
+#include "net/request_verb.h"
+#include "net/url_cracking.h"
+#include "net/url_parts.h"
+#include "net/winhttp_api.h"
+#include "text/win32_wide.h"
+
+namespace velmora {
+
+namespace {
+
+// "http=" names the proxy for plain http only; a secure request takes it as given.
+std::wstring ProxyName(const Text& proxy, bool secure) {
+  std::wstring name = TextToWide(proxy);
+  return secure || name.empty() ? name : L"http=" + name;
+}
+
+bool SetCredentials(const WinHttpApi& api, HINTERNET request, DWORD target, const Text& user,
+                    const Text& password) {
+  if (user.empty() || password.empty()) return true;
+  return api.SetCredentials(request, target, WINHTTP_AUTH_SCHEME_BASIC, TextToWide(user).c_str(),
+                            TextToWide(password).c_str(), nullptr);
+}
+
+bool SetOption(const WinHttpApi& api, HINTERNET request, DWORD option, DWORD value) {
+  return api.SetOption(request, option, &value, sizeof value);
+}
+
+// The composed block as WinHTTP takes it: each line ends in CRLF.
+std::wstring WinHttpHeaderBlock(const Text& block) {
+  std::wstring lines;
+  for (const Text& line : HeaderLines(block)) lines.append(TextToWide(line)).append(L"\r\n");
+  return lines;
+}
+
+// The raw header block, or nothing when it cannot be read. The first call
+// only learns the size.
+std::optional<std::wstring> RawHeaders(const WinHttpApi& api, HINTERNET request) {
+  DWORD size = 0;
+  api.QueryHeaders(request, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX, nullptr,
+                   &size, WINHTTP_NO_HEADER_INDEX);
+  std::wstring headers(size / sizeof(wchar_t) + 1, L'\0');
+  DWORD index = 0;
+  if (size == 0 || !api.QueryHeaders(request, WINHTTP_QUERY_RAW_HEADERS_CRLF,
+                                     WINHTTP_HEADER_NAME_BY_INDEX, headers.data(), &size, &index))
+    return std::nullopt;
+  headers.resize(size / sizeof(wchar_t));
+  return headers;
+}
+
+}  // namespace
+
+Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
+  using enum RequestFailure;
+  const WinHttpApi* found = WinHttp();
+  if (!found || !found->CheckPlatform()) return FailedAt(kPlatform);
+  const WinHttpApi& api = *found;
+
+  std::optional<CrackedUrl> target = CrackWebAddress(TextToWide(request.url));
+  if (!target) return FailedAt(kAddress);
+  // The fragment goes out escaped with the rest.
+  std::string escaped = EscapedObjectName(WideToText(target->object));
+  std::wstring objectName(escaped.begin(), escaped.end());
+
+  std::wstring proxy = ProxyName(request.proxy, target->secure);
+  InternetHandle session(api.CloseHandle, api.Open(nullptr,
+                                                   proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY
+                                                                 : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
+                                                   proxy.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
+  if (!session) return FailedAt(kSession);
+  int timeout = TimeoutMilliseconds(request.timeoutSeconds);
+  if (!api.SetTimeouts(session.get(), timeout, timeout, timeout, timeout))
+    return FailedAt(kTimeouts);
+
+  InternetHandle connection(api.CloseHandle,
+                            api.Connect(session.get(), target->host.c_str(), target->port, 0));
+  if (!connection) return FailedAt(kConnection);
+  InternetHandle exchange(
+      api.CloseHandle,
+      api.OpenRequest(connection.get(), TextToWide(RequestVerb(request.method)).c_str(),
+                      objectName.c_str(), nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                      target->secure ? WINHTTP_FLAG_SECURE : 0));
+  if (!exchange) return FailedAt(kRequest);
+  HINTERNET handle = exchange.get();
+  // The receive time-out bounds the wait for the answer's headers as well;
+  // Wine's WinHTTP keeps a separate 90 s for that unless told.
+  if (!SetOption(api, handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, timeout))
+    return FailedAt(kTimeouts);
+
+  if (!SetCredentials(api, handle, WINHTTP_AUTH_TARGET_SERVER, request.userName,
+                      request.password) ||
+      !SetCredentials(api, handle, WINHTTP_AUTH_TARGET_PROXY, request.proxyUserName,
+                      request.proxyPassword))
+    return FailedAt(kCredentials, true);
+  if (!SetOption(api, handle, WINHTTP_OPTION_SECURITY_FLAGS,
+                 SECURITY_FLAG_IGNORE_UNKNOWN_CA | SECURITY_FLAG_IGNORE_CERT_WRONG_USAGE |
+                     SECURITY_FLAG_IGNORE_CERT_CN_INVALID | SECURITY_FLAG_IGNORE_CERT_DATE_INVALID))
+    return FailedAt(kCertificates, true);
+  // Without cookies to send, WinHTTP neither keeps nor sends any of its own;
+  // with them its store stays on (and so does revocation checking).
+  bool cookieOption =
+      request.sendCookies.empty()
+          ? SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES)
+          : SetOption(api, handle, WINHTTP_OPTION_ENABLE_FEATURE, WINHTTP_ENABLE_SSL_REVOCATION);
+  if (!cookieOption) return FailedAt(kCookies, true);
+  // Windows refuses a redirect from https to plain http by default; Wine
+  // only when told. The answer is then the redirect itself.
+  bool redirectOption =
+      request.noRedirect
+          ? SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS)
+          : SetOption(api, handle, WINHTTP_OPTION_REDIRECT_POLICY,
+                      WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP);
+  if (!redirectOption) return FailedAt(kRedirects, true);
+
+  // WinHTTP refuses an empty block (invalid parameter): a request without
+  // header lines of its own is no failure.
+  std::wstring block = WinHttpHeaderBlock(headerBlock);
+  if (!api.AddRequestHeaders(handle, block.c_str(), static_cast<DWORD>(block.size()),
+                             WINHTTP_ADDREQ_FLAG_ADD) &&
+      !block.empty())
+    return FailedAt(kHeaders);
+
+  const Bytes& body = request.bodyBytes.empty() ? request.bodyText.bytes() : request.bodyBytes;
+  auto length = static_cast<DWORD>(body.size());
+  if (!api.SendRequest(handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                       body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(body.data()),
+                       length, length, 0))
+    return FailedAt(kSend);
+  if (!api.ReceiveResponse(handle, nullptr)) return FailedAt(kNoAnswer);
+
+  // Read straight into the body, in the pieces WinHTTP says are ready. A
+  // failure to say so counts as a read failure too, and so does running out
+  // of memory: a body cut short must not pass for a whole one.
+  std::optional<std::wstring> rawHeaders = RawHeaders(api, handle);
+  bool readBroken = false;
+  BodyBuffer received;
+  if (rawHeaders) {
+    std::uint64_t stated = StatedBodyLength(WideToText(*rawHeaders), request.method);
+    received.SetAnnounced(static_cast<std::size_t>(std::min<std::uint64_t>(stated, SIZE_MAX)));
+  }
+  try {
+    for (;;) {
+      DWORD available = 0;
+      if (!api.QueryDataAvailable(handle, &available)) {
+        readBroken = true;
+        break;
+      }
+      if (available < 1) break;
+      char* space = received.Extend(available);
+      DWORD read = 0;
+      bool ok = api.ReadData(handle, space, available, &read);
+      received.DropTail(available - (ok ? std::min(read, available) : 0));
+      if (!ok) {
+        readBroken = true;
+        break;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    readBroken = true;
+  }
+  Bytes answer;
+  if (!received.Take(answer)) readBroken = true;
+  if (!rawHeaders) return {.failure = readBroken ? std::optional(kRead) : std::nullopt};
+  // Wine's WinHTTP takes a connection closed early for the body's end, and
+  // any Content-Length for a count; the stated length is judged here as
+  // libcurl judges it.
+  Text headers = WideToText(*rawHeaders);
+  BodyLength judged = JudgeBodyLength(headers, answer.size(), request.method);
+  if (judged == BodyLength::kRefused) return FailedAt(kNoAnswer);
+  return {.headers = std::move(headers),
+          .body = std::move(answer),
+          .bodyBroken = readBroken || judged == BodyLength::kCutShort};
+}
+
+}  // namespace velmora

@@ -1,0 +1,187 @@
+#include <array>
+#include <optional>
+
+#include "net/file_download.h"
+#include "net/resume_decision.h"
+#include "net/url_cracking.h"
+#include "net/url_parts.h"
+#include "net/winhttp_api.h"
+#include "text/numeric.h"
+#include "text/path_text.h"
+#include "text/win32_wide.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 30000;
+constexpr int kStallMs = 30000;  // no byte for this long ends the transfer
+constexpr DWORD kMaxRedirects = 10;
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+std::string ErrorText(const char* what, DWORD code) {
+  return std::string(what) + " (Windows error " + std::to_string(code) + ")";
+}
+
+// A header of the final answer as text; empty when it has none.
+std::string HeaderOf(const WinHttpApi& api, HINTERNET request, DWORD query) {
+  std::array<wchar_t, 256> value{};
+  DWORD size = sizeof value - sizeof(wchar_t);
+  if (!api.QueryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &size,
+                        WINHTTP_NO_HEADER_INDEX))
+    return {};
+  return WideToUtf8(std::wstring_view(value.data(), size / sizeof(wchar_t)));
+}
+
+// A whole header value of at most 18 digits as a number; -1 otherwise.
+std::int64_t NumberHeader(const std::string& value) {
+  Decimal decimal = LeadingDecimal(value);
+  if (value.empty() || value.size() > 18 || decimal.digits != value.size()) return -1;
+  return static_cast<std::int64_t>(*decimal.value);
+}
+
+std::int64_t FileSize(HANDLE file) {
+  LARGE_INTEGER size{};
+  return GetFileSizeEx(file, &size) ? size.QuadPart : -1;
+}
+
+bool WriteAll(HANDLE file, const char* data, DWORD size) {
+  while (size > 0) {
+    DWORD written = 0;
+    if (!WriteFile(file, data, size, &written, nullptr) || written == 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+// The transfer itself, once the file is open; the failure, or empty when it
+// ended cleanly. decision and kept tell what became of the file.
+std::string Transfer(const std::string& address, HANDLE file, std::int64_t& kept,
+                     ResumeDecision& decision, const DownloadProgress& progress) {
+  const WinHttpApi* found = WinHttp();
+  if (!found || !found->CheckPlatform()) return "WinHTTP cannot be used";
+  const WinHttpApi& api = *found;
+  // Bytes of 0x80 and above percent-encoded: WinHTTP takes the address as
+  // UTF-16 and would send them in a code page of its own choosing.
+  std::string ascii = PercentEncoded(address, [](unsigned char c) { return c >= 0x80; });
+  std::optional<CrackedUrl> target = CrackWebAddress(std::wstring(ascii.begin(), ascii.end()));
+  if (!target) return "not an http or https address";
+  std::wstring objectName = target->object.substr(0, target->object.find(L'#'));
+
+  InternetHandle session(api.CloseHandle,
+                         api.Open(L"velmora-cli", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  if (!session) return ErrorText("cannot open a WinHTTP session", GetLastError());
+  api.SetTimeouts(session.get(), kConnectTimeoutMs, kConnectTimeoutMs, kStallMs, kStallMs);
+  InternetHandle connection(api.CloseHandle,
+                            api.Connect(session.get(), target->host.c_str(), target->port, 0));
+  if (!connection) return ErrorText("cannot connect", GetLastError());
+  InternetHandle request(
+      api.CloseHandle,
+      api.OpenRequest(connection.get(), L"GET", objectName.c_str(), nullptr, WINHTTP_NO_REFERER,
+                      WINHTTP_DEFAULT_ACCEPT_TYPES, target->secure ? WINHTTP_FLAG_SECURE : 0));
+  if (!request) return ErrorText("cannot make the request", GetLastError());
+  HINTERNET handle = request.get();
+  // WinHTTP follows redirects to http and https only; as with libcurl, from
+  // https to http too.
+  DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS, redirects = kMaxRedirects;
+  DWORD receive = kStallMs;
+  api.SetOption(handle, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
+  api.SetOption(handle, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof redirects);
+  api.SetOption(handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &receive, sizeof receive);
+  DWORD noCookies = WINHTTP_DISABLE_COOKIES;
+  api.SetOption(handle, WINHTTP_OPTION_DISABLE_FEATURE, &noCookies, sizeof noCookies);
+  if (kept > 0) {
+    std::wstring range = L"Range: bytes=" + std::to_wstring(kept) + L"-";
+    if (!api.AddRequestHeaders(handle, range.c_str(), static_cast<DWORD>(range.size()),
+                               WINHTTP_ADDREQ_FLAG_ADD))
+      return ErrorText("cannot ask for a range", GetLastError());
+  }
+  if (!api.SendRequest(handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
+                       0) ||
+      !api.ReceiveResponse(handle, nullptr))
+    return ErrorText("no answer", GetLastError());
+
+  int status = static_cast<int>(NumberHeader(HeaderOf(api, handle, WINHTTP_QUERY_STATUS_CODE)));
+  decision = DecideResume(status, HeaderOf(api, handle, WINHTTP_QUERY_CONTENT_RANGE),
+                          NumberHeader(HeaderOf(api, handle, WINHTTP_QUERY_CONTENT_LENGTH)), kept);
+  using Action = ResumeDecision::Action;
+  if (decision.action == Action::kRefuse) return decision.failure;
+  if (decision.action == Action::kAlreadyComplete) return {};  // the refusal's page is not read
+  // Only a file that holds bytes is emptied, as on Linux, where truncating
+  // an empty file still costs a write-out of all of it at close.
+  if (decision.action == Action::kRestart && kept > 0) {
+    kept = 0;
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file))
+      return ErrorText("cannot empty the partial file", GetLastError());
+  }
+
+  // One block at a time straight to the file: memory stays flat.
+  std::string block(kBlockBytes, '\0');
+  std::int64_t done = kept;
+  for (;;) {
+    DWORD got = 0;
+    if (!api.ReadData(handle, block.data(), static_cast<DWORD>(block.size()), &got))
+      return ErrorText("the transfer broke off", GetLastError());
+    if (got == 0) return {};
+    if (!WriteAll(file, block.data(), got)) return ErrorText("cannot write", GetLastError());
+    done += got;
+    if (progress) progress(done, decision.expectedSize);
+  }
+}
+
+}  // namespace
+
+DownloadOutcome DownloadToFile(const std::string& address, const std::filesystem::path& partPath,
+                               const DownloadProgress& progress) {
+  DownloadOutcome outcome;
+  // Appending, and never through a link placed where the partial file goes.
+  FileHandle file(CreateFileW(partPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                              nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    outcome.failure = ErrorText(("cannot open " + PathToUtf8(partPath)).c_str(), GetLastError());
+    return outcome;
+  }
+  std::int64_t kept = FileSize(file.get());
+  LARGE_INTEGER end{};
+  if (kept < 0 || !SetFilePointerEx(file.get(), end, nullptr, FILE_END)) {
+    outcome.failure = ErrorText(("cannot open " + PathToUtf8(partPath)).c_str(), GetLastError());
+    return outcome;
+  }
+  ResumeDecision decision;
+  outcome.failure = Transfer(address, file.get(), kept, decision, progress);
+  outcome.resumedFrom = kept;
+  outcome.size = FileSize(file.get());
+  if (!outcome.failure.empty()) return outcome;
+  outcome.complete = DownloadComplete(decision, outcome.size);
+  if (!outcome.complete) outcome.failure = "the file ended short of its announced length";
+  if (progress) progress(outcome.size, decision.expectedSize);
+  return outcome;
+}
+
+std::string MoveIntoPlace(const std::filesystem::path& partPath,
+                          const std::filesystem::path& target) {
+  if (MoveFileExW(partPath.c_str(), target.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return {};
+  return ErrorText(("cannot rename " + PathToUtf8(partPath)).c_str(), GetLastError());
+}
+
+}  // namespace velmora
