@@ -15,8 +15,9 @@
 #include <string>
 
 #include "app/hint_pixels.h"
-#include "win32/hint_bitmap.h"
 #include "app/window_layout.h"
+#include "win32/control_class.h"
+#include "win32/hint_bitmap.h"
 #include "shown_win32.h"
 
 namespace {
@@ -36,30 +37,6 @@ LRESULT CALLBACK BareWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return result;
   }
   return DefWindowProcW(window, message, wParam, lParam);
-}
-
-struct BareClass {
-  const wchar_t* name;
-  DWORD style;
-  DWORD exStyle;
-};
-
-BareClass ClassOf(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::kEditBox:
-      return {WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE};
-    case ControlKind::kButton:
-      return {WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, 0};
-    case ControlKind::kLabel:
-      return {WC_STATICW, SS_LEFT | SS_CENTERIMAGE, 0};
-    case ControlKind::kHint:
-      return {WC_STATICW, SS_LEFT, 0};
-    case ControlKind::kPicture:
-      return {WC_STATICW, SS_BITMAP | SS_REALSIZECONTROL, 0};
-    case ControlKind::kSlider:
-      return {TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS, 0};
-  }
-  return {};
 }
 
 std::wstring Wide(std::u8string_view utf8) {
@@ -116,7 +93,7 @@ int main() {
   metrics.lfMessageFont.lfHeight = -Scaled(velmora::kSmallFontHeight, dpi);
   HFONT smallFont = CreateFontIndirectW(&metrics.lfMessageFont);
   for (const ControlLayout& layout : velmora::kControls) {
-    const BareClass bare = ClassOf(layout.kind);
+    const velmora::Win32ControlClass bare = velmora::ControlClassOf(layout.kind);
     const velmora::ControlPlace& place = layout.place;
     HWND control = CreateWindowExW(
         bare.exStyle, bare.name, Wide(layout.caption).c_str(), WS_CHILD | WS_VISIBLE | bare.style,

@@ -14,6 +14,7 @@
 #include "win32/message_box.h"
 #include "app/playback.h"
 #include "win32/accessible_object.h"
+#include "win32/control_class.h"
 #include "win32/dpi.h"
 #include "win32/hint_bitmap.h"
 #include "sys/shell_open.h"
@@ -49,32 +50,6 @@ LRESULT CALLBACK DialogKeys(int code, WPARAM removed, LPARAM lParam) {
     message->message = WM_NULL;
   }
   return CallNextHookEx(nullptr, code, removed, lParam);
-}
-
-struct Win32Class {
-  const wchar_t* name;
-  DWORD style;
-  DWORD exStyle;
-};
-
-// Edit boxes and buttons take a Tab stop; labels, the picture and the slider
-// take none.
-Win32Class ClassOf(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::kEditBox:
-      return {WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE};
-    case ControlKind::kButton:
-      return {WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, 0};
-    case ControlKind::kLabel:
-      return {WC_STATICW, SS_LEFT | SS_CENTERIMAGE, 0};
-    case ControlKind::kHint:
-      return {WC_STATICW, SS_LEFT, 0};
-    case ControlKind::kPicture:
-      return {WC_STATICW, SS_BITMAP | SS_REALSIZECONTROL, 0};
-    case ControlKind::kSlider:
-      return {TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS, 0};
-  }
-  return {};
 }
 
 void SetText(HWND control, const Text& text) { SetWindowTextW(control, TextToWide(text).c_str()); }
@@ -199,7 +174,7 @@ SIZE Win32MainWindow::OuterSize(UINT dpi) {
 void Win32MainWindow::CreateControls() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   for (const ControlLayout& layout : kControls) {
-    const Win32Class windowClass = ClassOf(layout.kind);
+    const Win32ControlClass windowClass = ControlClassOf(layout.kind);
     CreateWindowExW(windowClass.exStyle, windowClass.name, L"",
                     WS_CHILD | WS_VISIBLE | windowClass.style, 0, 0, 0, 0, window_,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
