@@ -45,9 +45,10 @@ tsan_tests=(off_thread_test off_thread_workers_test web_request_test curl_redire
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVELMORA_SANITIZE_THREAD=ON
 cmake --build build-tsan -j "$jobs" --target "${tsan_tests[@]}"
-# The binaries not built above show up as *_NOT_BUILT.
+# The binaries not built above show up as *_NOT_BUILT; the AT-SPI test's
+# window host is not among them either.
 (cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300 \
-  -E '_NOT_BUILT$|HttpReadTest.RefusesACertificateTheSystemDoesNotTrust')
+  -E '_NOT_BUILT$|^atspi_window_test$|HttpReadTest.RefusesACertificateTheSystemDoesNotTrust')
 
 bash scripts/test-windows.sh
 
