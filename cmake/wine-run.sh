@@ -4,9 +4,13 @@
 # loader that only wine32 installs, for i686. A missing loader fails loudly:
 # a wine64-only setup would end an i686 executable at once with exit code 0.
 #
-# One known Wine failure gets one more run: the process ends within a second
-# with no output at all and a failing exit code (Wine's loader, not the
-# program; it passes right after). Any other failure is the program's own.
+# Two known Wine failures get one more run, each its own:
+# - the process ends within a second with no output at all and a failing
+#   exit code (Wine's loader, not the program; it passes right after);
+# - the loader dies of a signal after GoogleTest has reported every test
+#   passed: Wine's multimedia stack (winmm over GStreamer) sometimes crashes
+#   the process while it exits, with the same tests at the previous commit too.
+# Any other failure is the program's own.
 # Only test executables run here: every one of them prints GoogleTest's
 # lines, so a silent early end cannot be theirs. Programs that may end
 # silently (installers, velmora.exe) run through the loader directly. Each
@@ -26,12 +30,19 @@ run() {
   elapsed_ms=$(( (${EPOCHREALTIME/./} - ${started/./}) / 1000 ))
 }
 
-run "$@"
-if ((status != 0 && elapsed_ms < 1000)) && [[ ! -s $out && ! -s $err ]]; then
-  note="wine-run: running $1 again: Wine ended it after $elapsed_ms ms with exit code $status and no output"
+again() {
+  local note="wine-run: running $1 again: $2"
   echo "$note" >&2
   [[ -z ${VELMORA_WINE_RETRY_LOG:-} ]] || echo "$note" >>"$VELMORA_WINE_RETRY_LOG"
+  shift 2
   run "$@"
+}
+
+run "$@"
+if ((status != 0 && elapsed_ms < 1000)) && [[ ! -s $out && ! -s $err ]]; then
+  again "$1" "Wine ended it after $elapsed_ms ms with exit code $status and no output" "$@"
+elif ((status > 128)) && grep -q '^\[  PASSED  \]' "$out" && ! grep -q '^\[  FAILED  \]' "$out"; then
+  again "$1" "signal $((status - 128)) after every test passed, while the process ended" "$@"
 fi
 cat "$out"
 cat "$err" >&2

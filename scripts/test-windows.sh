@@ -52,7 +52,7 @@ mkdir -p "$test_host/opener" "$test_host/home"
 install -m 755 tests/support/wine_xdg_open.in "$test_host/opener/xdg-open"
 printf 'pcm.!default {type null}\n' > "$test_host/home/.asoundrc"
 export VELMORA_TEST_OPENER_DIR="$test_host/opener"
-# cmake/wine-run.sh notes each start-up retry here; the last lines count them.
+# cmake/wine-run.sh notes each retry here; the last lines count them.
 export VELMORA_WINE_RETRY_LOG="$test_host/wine-retries.log"
 : >"$VELMORA_WINE_RETRY_LOG"
 
@@ -63,13 +63,13 @@ mkdir -p "$WINEPREFIX"
 # One server, kept warm for the whole run. It keeps its caller's output
 # open, so its own output goes nowhere.
 "$wineserver" -p >/dev/null 2>&1
-# The last lines, whether the run passed or failed: how many start-up retries
-# Wine needed, and what did not run.
+# The last lines, whether the run passed or failed: how many retries of its
+# two known failures Wine needed (cmake/wine-run.sh), and what did not run.
 not_run=()
 last_lines() {
   local retries
   retries=$(wc -l <"$VELMORA_WINE_RETRY_LOG")
-  echo "test-windows: Wine start-up retries in this run: $retries"
+  echo "test-windows: Wine retries in this run: $retries"
   ((retries == 0)) || sed 's/^/test-windows:   /' "$VELMORA_WINE_RETRY_LOG"
   for line in "${not_run[@]}"; do echo "test-windows: $line" >&2; done
 }
