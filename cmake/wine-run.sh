@@ -9,7 +9,7 @@
 #   exit code (Wine's loader, not the program; it passes right after);
 # - the loader dies of a signal after GoogleTest has reported every test
 #   passed: Wine's multimedia stack (winmm over GStreamer) sometimes crashes
-#   the process while it exits, with the same tests before the rooms moved too.
+#   the process while it exits.
 # Any other failure is the program's own.
 # Only test executables run here: every one of them prints GoogleTest's
 # lines, so a silent early end cannot be theirs. Programs that may end
