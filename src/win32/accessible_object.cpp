@@ -4,8 +4,27 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include "text/library_symbols.h"
+
 namespace velmora {
 namespace {
+
+// oleacc comes with the first request for an object: a window that no screen
+// reader asks about starts without it.
+struct OleaccFunctions {
+  decltype(&CreateStdAccessibleObject) createStandard;
+  decltype(&LresultFromObject) resultFromObject;
+};
+
+const OleaccFunctions& Oleacc() {
+  static const OleaccFunctions functions = [] {
+    void* library = OpenLibrary("oleacc.dll");
+    return OleaccFunctions{
+        SymbolOf<decltype(&CreateStdAccessibleObject)>(library, "CreateStdAccessibleObject"),
+        SymbolOf<decltype(&LresultFromObject)>(library, "LresultFromObject")};
+  }();
+  return functions;
+}
 
 // Windows' own object for a control, but for the role and the texts the
 // answers give. It keeps the control's handle, not the control: a client may
@@ -152,11 +171,13 @@ LRESULT CALLBACK AnswerObjectRequests(HWND control, UINT message, WPARAM wParam,
                                       UINT_PTR, DWORD_PTR data) {
   auto* answers = reinterpret_cast<AccessibleAnswers*>(data);
   if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+    const OleaccFunctions& oleacc = Oleacc();
     IAccessible* standard = nullptr;
-    if (SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
-                                            reinterpret_cast<void**>(&standard)))) {
+    if (oleacc.createStandard && oleacc.resultFromObject &&
+        SUCCEEDED(oleacc.createStandard(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&standard)))) {
       auto* object = new AnsweringAccessible(control, standard, *answers);
-      LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, object);
+      LRESULT result = oleacc.resultFromObject(__uuidof(IAccessible), wParam, object);
       object->Release();
       if (result > 0) return result;
     }
