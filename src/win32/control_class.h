@@ -1,5 +1,5 @@
 #pragma once
-// The Win32 class, style and extended style of each kind of control in the
+// The Win32 class, styles and accessible role of each kind of control in the
 // layout table.
 
 #include <windows.h>
@@ -12,6 +12,7 @@ struct Win32ControlClass {
   const wchar_t* name;
   DWORD style;
   DWORD exStyle;
+  long role;  // the role Windows' own proxy gives the class; Wine's says "client"
 };
 
 // Edit boxes and buttons take a Tab stop; labels, the picture and the slider

@@ -11,17 +11,17 @@
 
 #include "app/browser_buttons.h"
 #include "app/parse_button.h"
-#include "win32/message_box.h"
 #include "app/playback.h"
-#include "win32/accessible_object.h"
-#include "win32/control_class.h"
-#include "win32/dpi.h"
-#include "win32/hint_bitmap.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"
 #include "text/charset.h"
 #include "text/win32_wide.h"
 #include "update/update_check.h"
+#include "win32/accessible_object.h"
+#include "win32/control_class.h"
+#include "win32/dpi.h"
+#include "win32/hint_bitmap.h"
+#include "win32/message_box.h"
 
 namespace velmora {
 namespace {
@@ -84,24 +84,6 @@ std::optional<std::wstring> OwnAccessibleText(HWND control, AccessibleText which
   if (id == kSlider && which == AccessibleText::kValue)
     return std::to_wstring(SendMessageW(control, TBM_GETPOS, 0, 0));
   return std::nullopt;
-}
-
-// The role Windows' own proxy gives each class; Wine's gives a plain client.
-long AccessibleRoleOf(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::kEditBox:
-      return ROLE_SYSTEM_TEXT;
-    case ControlKind::kButton:
-      return ROLE_SYSTEM_PUSHBUTTON;
-    case ControlKind::kLabel:
-    case ControlKind::kHint:
-      return ROLE_SYSTEM_STATICTEXT;
-    case ControlKind::kPicture:
-      return ROLE_SYSTEM_GRAPHIC;
-    case ControlKind::kSlider:
-      return ROLE_SYSTEM_SLIDER;
-  }
-  return ROLE_SYSTEM_CLIENT;
 }
 
 void RegisterWindowClass(WNDPROC procedure) {
@@ -187,7 +169,8 @@ void Win32MainWindow::CreateControls() {
   for (const ControlLayout& layout : kControls)
     if (!layout.caption.empty()) SetText(Control(layout.id), GbkText(layout.caption));
   for (const ControlLayout& layout : kControls)
-    AnswerAccessibleObject(Control(layout.id), {AccessibleRoleOf(layout.kind), &OwnAccessibleText});
+    AnswerAccessibleObject(Control(layout.id),
+                           {ControlClassOf(layout.kind).role, &OwnAccessibleText});
 
   HWND slider = Control(kSlider);
   SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(1, 100));
