@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/png_image.h"
-#include "text/win32_com.h"
+#include "text/com_ownership.h"
 
 namespace velmora {
 namespace {

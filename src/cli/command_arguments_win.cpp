@@ -3,7 +3,7 @@
 #include <shellapi.h>
 
 #include "cli/command_arguments.h"
-#include "text/win32_wide.h"
+#include "text/wide_text.h"
 
 namespace velmora {
 

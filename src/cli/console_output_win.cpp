@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/console_output.h"
-#include "text/win32_wide.h"
+#include "text/wide_text.h"
 
 namespace velmora {
 

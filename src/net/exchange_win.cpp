@@ -16,7 +16,7 @@
 #include "net/url_cracking.h"
 #include "net/url_parts.h"
 #include "net/winhttp_api.h"
-#include "text/win32_wide.h"
+#include "text/wide_text.h"
 
 namespace velmora {
 

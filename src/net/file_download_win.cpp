@@ -8,7 +8,7 @@
 #include "net/winhttp_api.h"
 #include "text/numeric.h"
 #include "text/path_text.h"
-#include "text/win32_wide.h"
+#include "text/wide_text.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 #include "net/page_read_limits.h"
 #include "net/url_cracking.h"
 #include "net/wininet_api.h"
-#include "text/win32_wide.h"
+#include "text/wide_text.h"
 
 namespace velmora {
 

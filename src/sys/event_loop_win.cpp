@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "sys/event_loop.h"
+#include "sys/message_pump.h"
 #include "sys/wait_abort.h"
-#include "sys/win32_message_pump.h"
 
 namespace velmora {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "sys/hotfix.h"
-#include "text/win32_com.h"
-#include "text/win32_wide.h"
+#include "text/com_ownership.h"
+#include "text/wide_text.h"
 
 namespace velmora {
 

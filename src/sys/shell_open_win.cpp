@@ -7,7 +7,7 @@
 #include "sys/shell_open.h"
 #include "sys/web_address.h"
 #include "text/library_symbols.h"
-#include "text/win32_wide.h"
+#include "text/wide_text.h"
 
 namespace velmora {
 

@@ -7,8 +7,8 @@
 
 #include "text/charset_decoder.h"
 #include "text/charset_names.h"
-#include "text/win32_com.h"
-#include "text/win32_wide.h"
+#include "text/com_ownership.h"
+#include "text/wide_text.h"
 
 namespace velmora {
 

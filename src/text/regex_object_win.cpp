@@ -1,9 +1,9 @@
 #include "text/com_dispatch.h"
+#include "text/com_ownership.h"
 #include "text/regex_object.h"
 #include "text/search.h"
 #include "text/text_ops.h"
-#include "text/win32_com.h"
-#include "text/win32_wide.h"
+#include "text/wide_text.h"
 
 namespace velmora {
 

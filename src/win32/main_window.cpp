@@ -15,7 +15,7 @@
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"
 #include "text/charset.h"
-#include "text/win32_wide.h"
+#include "text/wide_text.h"
 #include "update/update_check.h"
 #include "win32/accessible_object.h"
 #include "win32/control_class.h"

@@ -9,7 +9,7 @@
 #include "app/media_player.h"
 #include "app/window_layout.h"
 #include "app/window_view.h"
-#include "text/win32_com.h"
+#include "text/com_ownership.h"
 #include "update/update_ui.h"
 
 namespace velmora {

@@ -3,8 +3,8 @@
 #include <cwctype>
 #include <utility>
 
-#include "text/win32_wide.h"
 #include "sys/off_thread.h"
+#include "text/wide_text.h"
 
 namespace velmora {
 

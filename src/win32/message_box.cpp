@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/captions.h"
-#include "text/win32_wide.h"
+#include "text/wide_text.h"
 
 namespace velmora {
 namespace {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "qt/main_window.h"
-#include "qt/message_box.h"
+#include "../qt/event_wait.h"
+#include "../qt/window_fixture.h"
 #include "gzip_body.h"
 #include "hostile_answers.h"
 #include "loopback_server.h"
-#include "qt_wait.h"
-#include "../qt/window_fixture.h"
+#include "qt/main_window.h"
+#include "qt/message_box.h"
 #include "recording_opener.h"
 
 namespace velmora {

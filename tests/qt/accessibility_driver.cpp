@@ -3,6 +3,8 @@
 // bridge would pass on are counted. Qt raises them only while accessibility
 // is active, which a screen reader makes it; here the driver does.
 
+#include "../app/accessibility_driver.h"
+
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -17,12 +19,11 @@
 #include <QTest>
 #include <map>
 
-#include "../app/accessibility_driver.h"
+#include "../app/recording_player.h"
+#include "event_wait.h"
+#include "loopback_server.h"
 #include "qt/main_window.h"
 #include "qt/message_box.h"
-#include "loopback_server.h"
-#include "qt_wait.h"
-#include "../app/recording_player.h"
 #include "sys/event_loop.h"
 
 namespace velmora::test {

@@ -10,11 +10,11 @@
 #include <functional>
 #include <string>
 
-#include "qt/media_player.h"
-#include "qt/main_window.h"
 #include "child_process.h"
+#include "event_wait.h"
 #include "loopback_server.h"
-#include "qt_wait.h"
+#include "qt/main_window.h"
+#include "qt/media_player.h"
 #include "sys/event_loop.h"
 #include "xvfb_display.h"
 

@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "qt/media_player.h"
-#include "qt/main_window.h"
-#include "qt/message_box.h"
 #include "../app/playback_state.h"
-#include "qt_wait.h"
-#include "window_fixture.h"
+#include "event_wait.h"
+#include "qt/main_window.h"
+#include "qt/media_player.h"
+#include "qt/message_box.h"
 #include "range_file_server.h"
 #include "recording_opener.h"
+#include "window_fixture.h"
 
 namespace velmora {
 namespace {

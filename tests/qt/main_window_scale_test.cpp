@@ -18,14 +18,14 @@
 #include <memory>
 #include <string>
 
+#include "../app/window_scales.h"
+#include "app/window_layout.h"
+#include "event_wait.h"
+#include "loopback_server.h"
 #include "qt/main_window.h"
 #include "qt/message_box.h"
-#include "app/window_layout.h"
-#include "loopback_server.h"
-#include "qt_wait.h"
-#include "window_fixture.h"
 #include "self_run.h"
-#include "../app/window_scales.h"
+#include "window_fixture.h"
 
 namespace velmora {
 namespace {

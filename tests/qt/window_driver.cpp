@@ -20,9 +20,9 @@
 #include <mutex>
 #include <vector>
 
+#include "event_wait.h"
 #include "qt/main_window.h"
 #include "qt/message_box.h"
-#include "qt_wait.h"
 #include "sys/event_loop.h"
 
 namespace velmora::test {

@@ -1,5 +1,5 @@
+#include "action_window.h"
 #include "task_queue.h"
-#include "win32_action_window.h"
 
 namespace velmora {
 

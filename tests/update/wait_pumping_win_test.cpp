@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
+#include "action_window.h"
 #include "sys/wait_abort.h"
 #include "update/wait_pumping.h"
-#include "win32_action_window.h"
 #include "wait_until.h"
 
 namespace velmora {

@@ -11,15 +11,15 @@
 #include <map>
 
 #include "../app/accessibility_driver.h"
+#include "../app/recording_player.h"
+#include "action_window.h"
+#include "loopback_server.h"
+#include "sys/event_loop.h"
+#include "text/com_ownership.h"
+#include "text/wide_text.h"
 #include "win32/main_window.h"
 #include "win32/message_box.h"
-#include "loopback_server.h"
-#include "../app/recording_player.h"
-#include "sys/event_loop.h"
-#include "text/win32_com.h"
-#include "text/win32_wide.h"
-#include "win32_action_window.h"
-#include "win32_window_pump.h"
+#include "window_pump.h"
 
 namespace velmora::test {
 namespace {

@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "../app/window_driver.h"
+#include "loopback_server.h"
+#include "text/wide_text.h"
 #include "win32/mci_send_string.h"
 #include "win32/media_player.h"
-#include "loopback_server.h"
-#include "text/win32_wide.h"
-#include "../app/window_driver.h"
 
 namespace velmora::test {
 namespace {

@@ -18,16 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "../app/window_scales.h"
 #include "app/hint_picture.h"
 #include "app/png_image.h"
-#include "win32/main_window.h"
-#include "win32/message_box.h"
 #include "app/window_layout.h"
 #include "loopback_server.h"
 #include "self_run.h"
+#include "win32/main_window.h"
+#include "win32/message_box.h"
 #include "window_fixture.h"
-#include "win32_window_pump.h"
-#include "../app/window_scales.h"
+#include "window_pump.h"
 
 namespace velmora {
 namespace {

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "win32/message_box.h"
+#include "action_window.h"
 #include "recording_opener.h"
 #include "running_under_wine.h"
 #include "text/charset.h"
-#include "text/win32_wide.h"
+#include "text/wide_text.h"
 #include "update/wait_pumping.h"
-#include "win32_action_window.h"
-#include "win32_window_pump.h"
+#include "win32/message_box.h"
 #include "window_fixture.h"
+#include "window_pump.h"
 
 namespace velmora {
 namespace {

@@ -2,18 +2,19 @@
 // host's xdotool, which Wine starts through the host's shell, reaches its
 // windows on the test run's X server.
 
+#include "../app/program_driver.h"
+
 #include <windows.h>
 
 #include <fstream>
 #include <iterator>
 #include <optional>
 
-#include "../app/program_driver.h"
 #include "app/window_layout.h"
-#include "running_under_wine.h"
-#include "text/win32_wide.h"
-#include "wait_until.h"
 #include "remote_control.h"
+#include "running_under_wine.h"
+#include "text/wide_text.h"
+#include "wait_until.h"
 
 namespace velmora::test {
 namespace {

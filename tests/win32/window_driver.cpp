@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "../app/window_driver.h"
+#include "action_window.h"
 #include "sys/event_loop.h"
-#include "text/win32_wide.h"
+#include "text/wide_text.h"
 #include "win32/main_window.h"
 #include "win32/message_box.h"
-#include "win32_action_window.h"
-#include "win32_window_pump.h"
+#include "window_pump.h"
 
 namespace velmora::test {
 namespace {

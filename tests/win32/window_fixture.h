@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "../app/recording_player.h"
+#include "loopback_server.h"
+#include "sys/event_loop.h"
 #include "win32/main_window.h"
 #include "win32/message_box.h"
-#include "loopback_server.h"
-#include "../app/recording_player.h"
-#include "sys/event_loop.h"
-#include "win32_window_pump.h"
+#include "window_pump.h"
 
 namespace velmora::test {
 

@@ -1,5 +1,5 @@
 #pragma once
-// For tests of what a message pump dispatches, and when.
+// For tests of what a Windows message pump dispatches, and when.
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "sys/win32_message_pump.h"
-
 #include <windows.h>
+
+#include "sys/message_pump.h"
 
 namespace velmora {
 

@@ -1,5 +1,3 @@
-#include "sys/win32_message_pump.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,11 +6,12 @@
 #include <thread>
 
 #include "aborted_wait.h"
+#include "action_window.h"
 #include "sys/event_loop.h"
+#include "sys/message_pump.h"
 #include "sys/off_thread.h"
 #include "sys/wait_abort.h"
 #include "wait_until.h"
-#include "win32_action_window.h"
 
 namespace velmora {
 namespace {

@@ -1,6 +1,5 @@
-#include "text/win32_wide.h"
-
 #include "text/charset.h"
+#include "text/wide_text.h"
 
 namespace velmora {
 
