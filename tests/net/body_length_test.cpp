@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "http/web_request.h"
+#include "net/web_request_input.h"
 
 namespace velmora {
 namespace {

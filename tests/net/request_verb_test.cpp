@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "http/web_request.h"
+#include "net/web_request_input.h"
 #include "text_printer.h"
 
 namespace velmora {
