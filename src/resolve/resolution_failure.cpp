@@ -1,5 +1,7 @@
 #include "resolve/resolution_failure.h"
 
+#include <charconv>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -20,16 +22,11 @@ constexpr int kMaxAnswerBytes = 64 * 1024;
 // The four hex digits of a \u escape at json[at].
 std::optional<char32_t> HexUnit(std::string_view json, std::size_t at) {
   if (at + 4 > json.size()) return std::nullopt;
-  char32_t unit = 0;
-  for (char c : json.substr(at, 4)) {
-    int digit = c >= '0' && c <= '9'   ? c - '0'
-                : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                       : -1;
-    if (digit < 0) return std::nullopt;
-    unit = unit * 16 + static_cast<char32_t>(digit);
-  }
-  return unit;
+  const char* end = json.data() + at + 4;
+  std::uint32_t unit = 0;
+  std::from_chars_result read = std::from_chars(json.data() + at, end, unit, 16);
+  if (read.ec != std::errc() || read.ptr != end) return std::nullopt;
+  return static_cast<char32_t>(unit);
 }
 
 bool IsHighSurrogate(std::optional<char32_t> unit) {
@@ -97,8 +94,7 @@ std::string Shortened(std::string utf8) {
 }
 
 // A string under key, on one line: control characters become blanks.
-Text MessageOf(const Text& answer, const char* key) {
-  nlohmann::json json = Parsed(answer);
+Text MessageOf(const nlohmann::json& json, const char* key) {
   auto value = json.find(key);
   if (value == json.end() || !value->is_string()) return Text();
   std::string message = value->get<std::string>();
@@ -107,16 +103,14 @@ Text MessageOf(const Text& answer, const char* key) {
   return Utf8ToText(Shortened(std::move(message)));
 }
 
-bool Refuses(const Text& answer) {
-  nlohmann::json json = Parsed(answer);
+bool Refuses(const nlohmann::json& json) {
   auto success = json.find("success");
   return success != json.end() && success->is_boolean() && !success->get<bool>();
 }
 
 // A "code" given as a number, or as a string that starts with one, that is
 // not 200.
-bool ErrorCode(const Text& answer) {
-  nlohmann::json json = Parsed(answer);
+bool ErrorCode(const nlohmann::json& json) {
   auto code = json.find("code");
   if (code == json.end()) return false;
   std::string text = code->is_string()   ? code->get<std::string>()
@@ -129,9 +123,10 @@ bool ErrorCode(const Text& answer) {
 }
 
 Text ServiceMessage(const Text& answer) {
+  nlohmann::json json = Parsed(answer);
   Text message;
-  if (Refuses(answer)) message = MessageOf(answer, "message");
-  if (message.empty() && ErrorCode(answer)) message = MessageOf(answer, "msg");
+  if (Refuses(json)) message = MessageOf(json, "message");
+  if (message.empty() && ErrorCode(json)) message = MessageOf(json, "msg");
   return message;
 }
 
