@@ -1,7 +1,6 @@
 #include "cli/commands.h"
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -11,6 +10,7 @@
 #include "cli/download_name.h"
 #include "cli/progress_line.h"
 #include "net/file_download.h"
+#include "net/url_parts.h"
 #include "resolve/song_resolution.h"
 #include "sys/web_address.h"
 #include "text/charset.h"
@@ -25,31 +25,19 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kProgressInterval = std::chrono::milliseconds(200);
 
-bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 // An input as the error line shows it: a control byte would break the line
 // or drive the terminal.
 std::string Shown(std::string input) {
   for (char& c : input)
-    if (IsControl(c)) c = '?';
+    if (IsControl(static_cast<unsigned char>(c))) c = '?';
   return input;
 }
 
 // An address on one line: control bytes percent-encoded, as a transfer
 // would send them anyway.
-std::string OneLine(const std::string& address) {
-  std::string line;
-  for (char c : address) {
-    if (!IsControl(c)) {
-      line += c;
-      continue;
-    }
-    char escaped[4];
-    std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-    line += escaped;
-  }
-  return line;
-}
+std::string OneLine(const std::string& address) { return PercentEncoded(address, IsControl); }
 
 void ReportFailure(const std::string& input, const std::string& reason) {
   WriteError("velmora-cli: " + Shown(input) + ": " + reason + '\n');
