@@ -6,13 +6,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/hint_picture.h"
 #include "app/hint_pixels.h"
+#include "file_bytes.h"
 
 namespace velmora {
 namespace {
@@ -20,8 +19,7 @@ namespace {
 using Rgba = std::array<int, 4>;
 
 std::vector<std::uint8_t> ReadFixture(const std::string& name) {
-  std::ifstream file(VELMORA_TEST_DATA "/png/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return test::ReadFileBytes<std::vector<std::uint8_t>>(VELMORA_TEST_DATA "/png/" + name);
 }
 
 Rgba PixelAt(const RgbaImage& image, int x, int y) {

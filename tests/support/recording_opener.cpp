@@ -1,15 +1,12 @@
 #include "recording_opener.h"
 
-#include <fstream>
-#include <iterator>
 #include <thread>
+
+#include "file_bytes.h"
 
 namespace velmora::test {
 
-std::string RecordingOpener::ReadLog() const {
-  std::ifstream log(log_, std::ios::binary);
-  return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
-}
+std::string RecordingOpener::ReadLog() const { return ReadFileBytes(log_); }
 
 std::vector<std::string> RecordingOpener::Opened(std::size_t count) const {
   std::vector<std::string> args;

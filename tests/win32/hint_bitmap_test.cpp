@@ -7,12 +7,11 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/png_image.h"
+#include "file_bytes.h"
 
 namespace velmora {
 namespace {
@@ -20,8 +19,7 @@ namespace {
 using Rgb = std::array<int, 3>;
 
 std::vector<std::uint8_t> ReadFixture(const std::string& name) {
-  std::ifstream file(VELMORA_TEST_DATA "/png/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return test::ReadFileBytes<std::vector<std::uint8_t>>(VELMORA_TEST_DATA "/png/" + name);
 }
 
 HintPixels View(const RgbaImage& image) { return {image.width, image.height, image.pixels}; }

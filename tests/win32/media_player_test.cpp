@@ -7,11 +7,10 @@
 #include <windows.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
+#include "file_bytes.h"
 #include "loopback_server.h"
 #include "running_under_wine.h"
 #include "wait_until.h"
@@ -110,8 +109,7 @@ TEST(MciMediaPlayerTest, StreamsAnHttpAddress) {
   if (RunningUnderWine())
     GTEST_SKIP() << "Wine's MCI cannot open http addresses (error 277, no request is "
                     "made); this case needs a real Windows host";
-  std::ifstream file(VELMORA_TEST_DATA "\\tone_2500ms.mp3", std::ios::binary);
-  std::string mp3((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string mp3 = test::ReadFileBytes(VELMORA_TEST_DATA "\\tone_2500ms.mp3");
   ASSERT_FALSE(mp3.empty());
   test::LoopbackServer server(
       test::LoopbackServer::Reply(mp3, "200 OK", "Content-Type: audio/mpeg\r\n"));

@@ -7,10 +7,10 @@
 #include <windows.h>
 
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "app/window_layout.h"
+#include "file_bytes.h"
 #include "remote_control.h"
 #include "running_under_wine.h"
 #include "text/wide_text.h"
@@ -18,11 +18,6 @@
 
 namespace velmora::test {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // Runs a shell script on the host (Wine starts host programs, but gives no
 // handle to wait on): its output, or nothing when it failed or took more
@@ -49,8 +44,8 @@ std::optional<std::string> RunOnHost(const std::string& script) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   std::string rc;
-  WaitUntil([&] { return !(rc = ReadFile(windows(base + ".rc"))).empty(); }, 10000);
-  std::string out = ReadFile(windows(base + ".out"));
+  WaitUntil([&] { return !(rc = ReadFileBytes(windows(base + ".rc"))).empty(); }, 10000);
+  std::string out = ReadFileBytes(windows(base + ".out"));
   for (const char* suffix : {".sh", ".out", ".rc"}) DeleteFileA(windows(base + suffix).c_str());
   if (rc != "0\n") return std::nullopt;
   while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
