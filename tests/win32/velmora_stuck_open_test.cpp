@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "../app/program_driver.h"
 #include "app/window_layout.h"
 #include "loopback_server.h"
-#include "../app/program_driver.h"
 #include "remote_control.h"
 #include "wait_until.h"
 
