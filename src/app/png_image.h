@@ -1,8 +1,8 @@
 #pragma once
-// PNG decoding: libpng on Linux, which decodes the hint picture when the
-// program is built (for the Windows builds too, on the build machine), and the
-// platform's own WIC on Windows, where only the tests decode: they hold the
-// built-in pixels against it.
+// PNG decoding with libpng, which decodes the hint picture when the program
+// is built (for the Windows builds too, on the build machine). The Windows
+// tests hold the built-in pixels against WIC's decoding of the same file
+// (tests/support/png_image_win.cpp).
 
 #include <cstdint>
 #include <span>

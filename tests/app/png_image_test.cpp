@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/hint_picture.h"
 #include "app/hint_pixels.h"
+#include "decoded_hint.h"
 #include "file_bytes.h"
 
 namespace velmora {
@@ -55,7 +55,7 @@ TEST(PngImageTest, EveryColourTypeBecomesStraightRgba) {
 }
 
 TEST(PngImageTest, HintPictureDecodes) {
-  RgbaImage image = DecodePng(HintPicturePng());
+  RgbaImage image = test::DecodedHintPicture();
   ASSERT_EQ(image.width, 418);
   ASSERT_EQ(image.height, 84);
   EXPECT_EQ(PixelAt(image, 0, 0), (Rgba{0, 0, 0, 0}));           // transparent margin
@@ -67,7 +67,7 @@ TEST(PngImageTest, HintPictureDecodes) {
 // libpng, on the build machine for the Windows builds too): they are the
 // picture's as this platform's decoder reads it.
 TEST(PngImageTest, BuiltInPixelsAreTheDecodedPicture) {
-  RgbaImage image = DecodePng(HintPicturePng());
+  RgbaImage image = test::DecodedHintPicture();
   HintPixels builtIn = HintPicturePixels();
   EXPECT_EQ(builtIn.width, image.width);
   EXPECT_EQ(builtIn.height, image.height);

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/hint_picture.h"
-#include "qt/message_box.h"
+#include "../app/decoded_hint.h"
 #include "app/png_image.h"
 #include "loopback_server.h"
-#include "window_fixture.h"
+#include "qt/message_box.h"
 #include "recording_opener.h"
+#include "window_fixture.h"
 
 namespace velmora {
 namespace {
@@ -38,7 +38,7 @@ TEST_F(QtMainWindowTest, PictureSliderHintAndTimerAreSetUp) {
   ASSERT_FALSE(picture->pixmap().isNull());
   // The pixels built in are the picture's, as its decoder reads them (the
   // pixmap holds them premultiplied).
-  RgbaImage decoded = DecodePng(HintPicturePng());
+  RgbaImage decoded = test::DecodedHintPicture();
   QImage want(decoded.pixels.data(), decoded.width, decoded.height, QImage::Format_RGBA8888);
   QImage::Format shown = QImage::Format_ARGB32_Premultiplied;
   EXPECT_EQ(picture->pixmap().toImage().convertToFormat(shown), want.convertToFormat(shown));

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "../app/decoded_hint.h"
 #include "../app/window_scales.h"
-#include "app/hint_picture.h"
 #include "app/png_image.h"
 #include "app/window_layout.h"
 #include "loopback_server.h"
@@ -126,7 +126,7 @@ std::vector<double> DecodedHintOverTheDialog(const RgbaImage& image) {
 // GDI's HALFTONE against bilinear gave 1.4, 2.4 and 3.6 at 125, 150 and
 // 200 % under Wine.
 void ExpectPictureIsTheDecodedHint(HBITMAP picture, UINT dpi) {
-  RgbaImage image = DecodePng(HintPicturePng());
+  RgbaImage image = test::DecodedHintPicture();
   ASSERT_GT(image.width, 0) << "the decoder read no picture";
   const std::vector<double> want = DecodedHintOverTheDialog(image);
   BITMAP bitmap{};

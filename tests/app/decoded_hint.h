@@ -1,0 +1,17 @@
+#pragma once
+// The hint picture decoded by the tests' own decoder from the file the
+// build embeds (VELMORA_HINT_PNG), to hold the shown pixels against.
+
+#include <cstdint>
+#include <vector>
+
+#include "app/png_image.h"
+#include "file_bytes.h"
+
+namespace velmora::test {
+
+inline RgbaImage DecodedHintPicture() {
+  return DecodePng(ReadFileBytes<std::vector<std::uint8_t>>(VELMORA_HINT_PNG));
+}
+
+}  // namespace velmora::test
