@@ -1,7 +1,6 @@
 #include "win32/accessible_object.h"
 
-// after windows.h, which they need
-#include <commctrl.h>
+// after windows.h, which it needs
 #include <oleacc.h>
 
 #include "text/library_symbols.h"
@@ -166,34 +165,42 @@ class AnsweringAccessible final : public IAccessible {
   AccessibleAnswers answers_;
 };
 
-// The subclass's data is the control's answers, which go with it.
-LRESULT CALLBACK AnswerObjectRequests(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                                      UINT_PTR, DWORD_PTR data) {
-  auto* answers = reinterpret_cast<AccessibleAnswers*>(data);
+// A control that answers for its accessible object: its own procedure, which
+// takes every other message, and its answers. It is kept in the control's
+// user data, read within the process, not in a window property: under Wine a
+// property look-up on every message the control gets is a round trip to the
+// server.
+struct AnsweringControl {
+  WNDPROC procedure;
+  AccessibleAnswers answers;
+};
+
+LRESULT CALLBACK AnswerObjectRequests(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* answering = reinterpret_cast<AnsweringControl*>(GetWindowLongPtrW(control, GWLP_USERDATA));
   if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
     const OleaccFunctions& oleacc = Oleacc();
     IAccessible* standard = nullptr;
     if (oleacc.createStandard && oleacc.resultFromObject &&
         SUCCEEDED(oleacc.createStandard(control, OBJID_CLIENT, __uuidof(IAccessible),
                                         reinterpret_cast<void**>(&standard)))) {
-      auto* object = new AnsweringAccessible(control, standard, *answers);
+      auto* object = new AnsweringAccessible(control, standard, answering->answers);
       LRESULT result = oleacc.resultFromObject(__uuidof(IAccessible), wParam, object);
       object->Release();
       if (result > 0) return result;
     }
   }
-  if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(control, AnswerObjectRequests, 1);
-    delete answers;
-  }
-  return DefSubclassProc(control, message, wParam, lParam);
+  const WNDPROC procedure = answering->procedure;
+  if (message == WM_NCDESTROY) delete answering;  // the last message the control gets
+  return CallWindowProcW(procedure, control, message, wParam, lParam);
 }
 
 }  // namespace
 
 void AnswerAccessibleObject(HWND control, AccessibleAnswers answers) {
-  SetWindowSubclass(control, AnswerObjectRequests, 1,
-                    reinterpret_cast<DWORD_PTR>(new AccessibleAnswers(answers)));
+  auto* answering = new AnsweringControl{
+      reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC)), answers};
+  SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(answering));
+  SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AnswerObjectRequests));
 }
 
 }  // namespace velmora

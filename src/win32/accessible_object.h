@@ -19,9 +19,10 @@ struct AccessibleAnswers {
   std::optional<std::wstring> (*text)(HWND control, AccessibleText which);
 };
 
-// From now on control's client object answers with answers. The thread
-// must be in a COM apartment for as long as the control lives: the object is
-// marshalled to whoever asks.
+// From now on control's client object answers with answers. The control's
+// user data (GWLP_USERDATA) is taken for that. The thread must be in a COM
+// apartment for as long as the control lives: the object is marshalled to
+// whoever asks.
 void AnswerAccessibleObject(HWND control, AccessibleAnswers answers);
 
 }  // namespace velmora

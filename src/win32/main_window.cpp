@@ -86,6 +86,12 @@ std::optional<std::wstring> OwnAccessibleText(HWND control, AccessibleText which
   return std::nullopt;
 }
 
+// A control's place at 96 dpi, at dpi.
+ControlPlace ScaledPlace(const ControlPlace& place, UINT dpi) {
+  return {ScaleToDpi(place.left, dpi), ScaleToDpi(place.top, dpi), ScaleToDpi(place.width, dpi),
+          ScaleToDpi(place.height, dpi)};
+}
+
 void RegisterWindowClass(WNDPROC procedure) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
@@ -118,7 +124,8 @@ bool Win32MainWindow::Create() {
   // Made at the centre of the screen at the system's DPI, then sized for the
   // DPI of the monitor it landed on (a move and resize only where that
   // differs: another monitor of another scale).
-  const SIZE base = OuterSize(SystemDpi());
+  const UINT systemDpi = SystemDpi();
+  const SIZE base = OuterSize(systemDpi);
   window_ = CreateWindowExW(0, kWindowClass, L"Velmora", kWindowStyle,
                             (GetSystemMetrics(SM_CXSCREEN) - base.cx) / 2,
                             (GetSystemMetrics(SM_CYSCREEN) - base.cy) / 2, base.cx, base.cy,
@@ -127,13 +134,14 @@ bool Win32MainWindow::Create() {
   mainWindow = window_;
   dialogKeysHook = SetWindowsHookExW(WH_GETMESSAGE, &DialogKeys, nullptr, GetCurrentThreadId());
 
-  CreateControls();
   const UINT dpi = WindowDpi(window_);
-  ApplyDpi(dpi);
-  const SIZE outer = OuterSize(dpi);
-  SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2, outer.cx, outer.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  if (dpi != systemDpi) {
+    const SIZE outer = OuterSize(dpi);
+    SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2, outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  CreateControls(dpi);
 
   SetWaitsAborted(false);
   SetTimer(window_, kProgressTimer, kTimerMs, nullptr);
@@ -153,21 +161,24 @@ SIZE Win32MainWindow::OuterSize(UINT dpi) {
                             dpi);
 }
 
-void Win32MainWindow::CreateControls() {
+// Each control is made where it stands at dpi, with its caption, so that
+// nothing is laid out twice before the window shows.
+void Win32MainWindow::CreateControls(UINT dpi) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   for (const ControlLayout& layout : kControls) {
     const Win32ControlClass windowClass = ControlClassOf(layout.kind);
-    CreateWindowExW(windowClass.exStyle, windowClass.name, L"",
-                    WS_CHILD | WS_VISIBLE | windowClass.style, 0, 0, 0, 0, window_,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
+    const ControlPlace place = ScaledPlace(layout.place, dpi);
+    CreateWindowExW(
+        windowClass.exStyle, windowClass.name, TextToWide(GbkText(layout.caption)).c_str(),
+        WS_CHILD | WS_VISIBLE | windowClass.style, place.left, place.top, place.width, place.height,
+        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
   }
+  SetFontsAndPicture(dpi);
   // An answer's address can be of any length: 0 lifts the edit control's
   // own limit to the largest it takes.
   SendMessageW(Control(kOutput), EM_SETLIMITTEXT, 0, 0);
 
   SetText(Control(kInput), DefaultInput(config_.serviceHost));
-  for (const ControlLayout& layout : kControls)
-    if (!layout.caption.empty()) SetText(Control(layout.id), GbkText(layout.caption));
   for (const ControlLayout& layout : kControls)
     AnswerAccessibleObject(Control(layout.id),
                            {ControlClassOf(layout.kind).role, &OwnAccessibleText});
@@ -183,22 +194,25 @@ void Win32MainWindow::CreateControls() {
   SetFocus(focus_);
 }
 
-// Places, fonts and the picture for dpi. The fonts and picture the controls
-// held before go once the controls have let them go.
-void Win32MainWindow::ApplyDpi(UINT dpi) {
+void Win32MainWindow::PlaceControls(UINT dpi) {
+  for (const ControlLayout& layout : kControls) {
+    const ControlPlace place = ScaledPlace(layout.place, dpi);
+    SetWindowPos(Control(layout.id), nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// The fonts and the picture the controls held before go once the controls
+// have let them go.
+void Win32MainWindow::SetFontsAndPicture(UINT dpi) {
   HFONT oldFont = font_, oldSmallFont = smallFont_;
   HBITMAP oldPicture = picture_;
   font_ = MessageFontForDpi(dpi, 0);
   smallFont_ = MessageFontForDpi(dpi, kSmallFontHeight);
   picture_ = HintBitmap(dpi);
   for (const ControlLayout& layout : kControls) {
-    HWND control = Control(layout.id);
-    const ControlPlace& place = layout.place;
-    SetWindowPos(control, nullptr, ScaleToDpi(place.left, dpi), ScaleToDpi(place.top, dpi),
-                 ScaleToDpi(place.width, dpi), ScaleToDpi(place.height, dpi),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
     HFONT font = layout.kind == ControlKind::kHint ? smallFont_ : font_;
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SendMessageW(Control(layout.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   SendMessageW(Control(kPicture), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
   for (HGDIOBJ old : {static_cast<HGDIOBJ>(oldFont), static_cast<HGDIOBJ>(oldSmallFont),
@@ -230,7 +244,8 @@ LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // Moved to a monitor of another scale, or the scale changed: Windows
       // suggests the rectangle that keeps the window where it was.
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      ApplyDpi(HIWORD(wParam));
+      PlaceControls(HIWORD(wParam));
+      SetFontsAndPicture(HIWORD(wParam));
       SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);

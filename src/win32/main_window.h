@@ -52,8 +52,10 @@ class Win32MainWindow : public WindowView, public UpdateUi {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   static SIZE OuterSize(UINT dpi);
-  void CreateControls();
-  void ApplyDpi(UINT dpi);
+  // The controls at their places for dpi, and the fonts and picture for dpi.
+  void CreateControls(UINT dpi);
+  void PlaceControls(UINT dpi);
+  void SetFontsAndPicture(UINT dpi);
   void OnCommand(int id, int code);
   void OnSliderScroll(int code);
 
