@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/png_image.h"
+#include "png_image.h"
 #include "file_bytes.h"
 
 namespace velmora::test {

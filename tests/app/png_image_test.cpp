@@ -1,6 +1,6 @@
 // PNG decoding into 8-bit RGBA: one table for the libpng and the WIC half.
 
-#include "app/png_image.h"
+#include "png_image.h"
 
 #include <gtest/gtest.h>
 

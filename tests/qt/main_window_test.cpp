@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "../app/decoded_hint.h"
-#include "app/png_image.h"
+#include "png_image.h"
 #include "loopback_server.h"
 #include "qt/message_box.h"
 #include "recording_opener.h"

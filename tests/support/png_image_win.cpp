@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "app/png_image.h"
+#include "png_image.h"
 #include "text/com_ownership.h"
 
 namespace velmora {

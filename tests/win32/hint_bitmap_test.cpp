@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/png_image.h"
+#include "png_image.h"
 #include "file_bytes.h"
 
 namespace velmora {

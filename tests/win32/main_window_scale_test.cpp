@@ -20,7 +20,7 @@
 
 #include "../app/decoded_hint.h"
 #include "../app/window_scales.h"
-#include "app/png_image.h"
+#include "png_image.h"
 #include "app/window_layout.h"
 #include "loopback_server.h"
 #include "self_run.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/png_image.h"
+#include "png_image.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

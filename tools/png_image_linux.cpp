@@ -1,6 +1,6 @@
 #include <png.h>
 
-#include "app/png_image.h"
+#include "png_image.h"
 
 namespace velmora {
 

@@ -1,8 +1,8 @@
 #pragma once
 // PNG decoding with libpng, which decodes the hint picture when the program
-// is built (for the Windows builds too, on the build machine). The Windows
-// tests hold the built-in pixels against WIC's decoding of the same file
-// (tests/support/png_image_win.cpp).
+// is built (for the Windows builds too, on the build machine); the program
+// itself decodes no picture. The Windows tests hold the built-in pixels
+// against WIC's decoding of the same file (tests/support/png_image_win.cpp).
 
 #include <cstdint>
 #include <span>
