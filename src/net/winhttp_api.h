@@ -1,10 +1,16 @@
 #pragma once
 // WinHTTP, bound by name at run time: winhttp.dll is loaded on the first
 // request, so a system without it still starts and each request then fails
-// with the platform failure.
+// with the platform failure. And the one loop that reads an answer's body.
 
 #include <windows.h>
 #include <winhttp.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
 
 #include "net/internet_handle.h"
 
@@ -39,5 +45,24 @@ const WinHttpApi* WinHttp();
 // that starts afterwards, from any thread; null puts the library back. The
 // table must outlive those requests. For tests that make a step fail.
 void UseWinHttpApi(const WinHttpApi* api);
+
+// Sets one of a handle's DWORD options.
+inline bool SetOption(const WinHttpApi& api, HINTERNET handle, DWORD option, DWORD value) {
+  return api.SetOption(handle, option, &value, sizeof value);
+}
+
+// What a header query of request's answer gives (WINHTTP_QUERY_CONTENT_RANGE,
+// WINHTTP_QUERY_RAW_HEADERS_CRLF); nothing when it gives nothing.
+std::optional<std::wstring> QueryHeader(const WinHttpApi& api, HINTERNET request, DWORD query);
+
+// Reads the body of request's answer to its end, in the pieces WinHTTP says
+// are ready, each straight into room(ready): at least one byte, at most
+// ready. filled(room, read) then takes the bytes read, none after a failed
+// read, and stops the read by returning false. 0 once the whole body came,
+// otherwise the Windows error that broke the read off (ERROR_CANCELLED when
+// filled stopped it).
+DWORD ReadBody(const WinHttpApi& api, HINTERNET request,
+               const std::function<std::span<char>(std::size_t ready)>& room,
+               const std::function<bool(std::span<char> room, std::size_t read)>& filled);
 
 }  // namespace velmora

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -43,5 +44,36 @@ const WinHttpApi* WinHttp() {
 }
 
 void UseWinHttpApi(const WinHttpApi* api) { replacement.store(api); }
+
+// The first call only learns the size.
+std::optional<std::wstring> QueryHeader(const WinHttpApi& api, HINTERNET request, DWORD query) {
+  DWORD size = 0;
+  api.QueryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size,
+                   WINHTTP_NO_HEADER_INDEX);
+  std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
+  DWORD index = 0;
+  if (size == 0 ||
+      !api.QueryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &size, &index))
+    return std::nullopt;
+  value.resize(size / sizeof(wchar_t));
+  return value;
+}
+
+// Only what is ready is asked for: WinHTTP fills the room without waiting.
+DWORD ReadBody(const WinHttpApi& api, HINTERNET request,
+               const std::function<std::span<char>(std::size_t ready)>& room,
+               const std::function<bool(std::span<char> room, std::size_t read)>& filled) {
+  for (;;) {
+    DWORD ready = 0;
+    if (!api.QueryDataAvailable(request, &ready)) return GetLastError();
+    if (ready == 0) return ERROR_SUCCESS;
+    std::span<char> space = room(ready);
+    DWORD read = 0;
+    bool ok = api.ReadData(request, space.data(), static_cast<DWORD>(space.size()), &read);
+    DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+    if (!filled(space, ok ? std::min<std::size_t>(read, space.size()) : 0)) return ERROR_CANCELLED;
+    if (!ok) return error;
+  }
+}
 
 }  // namespace velmora
