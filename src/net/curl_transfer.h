@@ -46,8 +46,8 @@ struct Transfer {
 // Installs its own header, body and progress callbacks on curl and performs
 // it on the calling thread (PerformUntilAborted), the body going to sink.
 // Once a request has gone out, the transfer ends when no byte has moved in
-// either direction for stallMilliseconds; 0 leaves stalls to curl's own limits.
-Transfer RunTransfer(CURL* curl, TransferSink& sink, long stallMilliseconds = 0);
+// either direction for stallMilliseconds, with CURLE_OPERATION_TIMEDOUT.
+Transfer RunTransfer(CURL* curl, TransferSink& sink, long stallMilliseconds);
 
 // The same with the body kept in transfer.body, in a BodyBuffer that is told
 // the announced length; running out of memory breaks the body off.

@@ -18,13 +18,14 @@ struct TransferState {
       : curl(handle), sink(bodySink), stallLimit(stallMilliseconds) {}
   CURL* curl;
   TransferSink& sink;
-  std::chrono::milliseconds stallLimit;  // 0: none of the transfer's own
+  std::chrono::milliseconds stallLimit;
   Clock::time_point lastActivity = Clock::now();
   curl_off_t uploaded = 0;
   Transfer transfer;
   bool inBlock = false;   // between a status line and its empty line
   bool interim = false;   // the block in progress is a 1xx response
   bool begun = false;     // the sink has begun the latest block's body
+  bool stalled = false;   // ended by the stall limit
   long requestsSent = 0;  // one per hop whose request went out
   long blocksDone = 0;    // one per hop whose final header block arrived
 };
@@ -98,9 +99,8 @@ int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t upl
     state.uploaded = uploaded;
     state.lastActivity = now;
   }
-  bool stalled = state.stallLimit.count() > 0 && state.requestsSent > 0 &&
-                 now - state.lastActivity > state.stallLimit;
-  return stalled ? 1 : 0;  // non-zero ends the transfer
+  state.stalled = state.requestsSent > 0 && now - state.lastActivity > state.stallLimit;
+  return state.stalled ? 1 : 0;  // non-zero ends the transfer
 }
 
 // The body in memory, reserved up to the answer's announced length.
@@ -146,7 +146,9 @@ Transfer RunTransfer(CURL* curl, TransferSink& sink, long stallMilliseconds) {
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   // A proxy's answer to CONNECT is no hop of the request's own.
   curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  state.transfer.result = PerformUntilAborted(curl);
+  CURLcode code = PerformUntilAborted(curl);
+  // A stall ends the transfer as curl's own time-outs do.
+  state.transfer.result = state.stalled ? CURLE_OPERATION_TIMEDOUT : code;
   state.transfer.outcome = Outcome(state.transfer.result, state);
   if (state.transfer.result == CURLE_OK && !state.begun) sink.Begin(curl, state.transfer.headers);
   return std::move(state.transfer);

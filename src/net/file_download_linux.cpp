@@ -19,7 +19,7 @@ namespace velmora {
 namespace {
 
 constexpr long kConnectTimeoutSeconds = 30;
-constexpr long kStallSeconds = 30;  // no byte for this long ends the transfer
+constexpr long kStallMilliseconds = 30000;  // no byte for this long ends the transfer
 constexpr long kMaxRedirects = 10;
 // As curl -o reads: a sixth of the receive calls of libcurl's 16 KiB default.
 constexpr long kReceiveBufferBytes = 100 * 1024;
@@ -111,7 +111,6 @@ DownloadOutcome DownloadToFile(const std::string& address, const std::filesystem
   curl.Set(CURLOPT_URL, address.c_str())
       .FollowRedirects(kMaxRedirects)
       .Set(CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds)
-      .FailStallsAfter(kStallSeconds)
       .Set(CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   if (sink.kept > 0) curl.Set(CURLOPT_RANGE, range.c_str());
   if (!curl) {
@@ -119,7 +118,7 @@ DownloadOutcome DownloadToFile(const std::string& address, const std::filesystem
     return outcome;
   }
 
-  CURLcode result = RunTransfer(curl.get(), sink).result;
+  CURLcode result = RunTransfer(curl.get(), sink, kStallMilliseconds).result;
   outcome.resumedFrom = sink.kept;
   outcome.size = FileSize(file.get());
   if (result != CURLE_OK || sink.decision.action == ResumeDecision::Action::kRefuse) {

@@ -33,16 +33,13 @@ void ReadPage(const Text& address, std::chrono::steady_clock::time_point deadlin
       .Set(CURLOPT_SSL_VERIFYPEER, 1L)
       .Set(CURLOPT_SSL_VERIFYHOST, 2L)
       .Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kPageConnectTimeout.count()))
-      // curl counts the stall in whole seconds.
-      .FailStallsAfter(static_cast<long>(
-          std::chrono::duration_cast<std::chrono::seconds>(kPageStallTimeout).count()))
       .Set(CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()))
       // An announced length over the cap ends the read before the body comes.
       .Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxPageBytes));
   // Whatever else went wrong, the page holds what arrived before it: nothing
   // when the transfer never started, the bytes so far when it broke off.
   PageSink sink(page);
-  if (curl) RunTransfer(curl.get(), sink);
+  if (curl) RunTransfer(curl.get(), sink, static_cast<long>(kPageStallTimeout.count()));
 }
 
 }  // namespace velmora

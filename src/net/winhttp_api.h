@@ -6,8 +6,8 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,14 +55,26 @@ inline bool SetOption(const WinHttpApi& api, HINTERNET handle, DWORD option, DWO
 // WINHTTP_QUERY_RAW_HEADERS_CRLF); nothing when it gives nothing.
 std::optional<std::wstring> QueryHeader(const WinHttpApi& api, HINTERNET request, DWORD query);
 
-// Reads the body of request's answer to its end, in the pieces WinHTTP says
-// are ready, each straight into room(ready): at least one byte, at most
-// ready. filled(room, read) then takes the bytes read, none after a failed
-// read, and stops the read by returning false. 0 once the whole body came,
-// otherwise the Windows error that broke the read off (ERROR_CANCELLED when
-// filled stopped it).
-DWORD ReadBody(const WinHttpApi& api, HINTERNET request,
-               const std::function<std::span<char>(std::size_t ready)>& room,
-               const std::function<bool(std::span<char> room, std::size_t read)>& filled);
+// Reads the body of request's answer to its end, each piece WinHTTP has
+// ready straight into room(ready): a std::span<char> of at least one byte and
+// at most ready. filled(room, read) then takes the bytes read, none after a
+// failed read, and stops the read by returning false. 0 once the whole body
+// came, otherwise the Windows error that broke the read off (ERROR_CANCELLED
+// when filled stopped it). Only what is ready is asked for, so WinHTTP fills
+// the room without waiting for more.
+template <typename Room, typename Filled>
+DWORD ReadBody(const WinHttpApi& api, HINTERNET request, Room room, Filled filled) {
+  for (;;) {
+    DWORD ready = 0;
+    if (!api.QueryDataAvailable(request, &ready)) return GetLastError();
+    if (ready == 0) return ERROR_SUCCESS;
+    std::span<char> space = room(std::size_t{ready});
+    DWORD read = 0;
+    bool ok = api.ReadData(request, space.data(), static_cast<DWORD>(space.size()), &read);
+    DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+    if (!filled(space, ok ? std::min<std::size_t>(read, space.size()) : 0)) return ERROR_CANCELLED;
+    if (!ok) return error;
+  }
+}
 
 }  // namespace velmora

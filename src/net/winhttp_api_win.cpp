@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -57,23 +56,6 @@ std::optional<std::wstring> QueryHeader(const WinHttpApi& api, HINTERNET request
     return std::nullopt;
   value.resize(size / sizeof(wchar_t));
   return value;
-}
-
-// Only what is ready is asked for: WinHTTP fills the room without waiting.
-DWORD ReadBody(const WinHttpApi& api, HINTERNET request,
-               const std::function<std::span<char>(std::size_t ready)>& room,
-               const std::function<bool(std::span<char> room, std::size_t read)>& filled) {
-  for (;;) {
-    DWORD ready = 0;
-    if (!api.QueryDataAvailable(request, &ready)) return GetLastError();
-    if (ready == 0) return ERROR_SUCCESS;
-    std::span<char> space = room(ready);
-    DWORD read = 0;
-    bool ok = api.ReadData(request, space.data(), static_cast<DWORD>(space.size()), &read);
-    DWORD error = ok ? ERROR_SUCCESS : GetLastError();
-    if (!filled(space, ok ? std::min<std::size_t>(read, space.size()) : 0)) return ERROR_CANCELLED;
-    if (!ok) return error;
-  }
 }
 
 }  // namespace velmora
