@@ -1,7 +1,8 @@
 #pragma once
 // WinHTTP, bound by name at run time: winhttp.dll is loaded on the first
 // request, so a system without it still starts and each request then fails
-// with the platform failure. And the one loop that reads an answer's body.
+// with the platform failure. With it, what every user of it shares: options,
+// header queries and the one loop that reads an answer's body.
 
 #include <windows.h>
 #include <winhttp.h>
