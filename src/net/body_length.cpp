@@ -1,31 +1,16 @@
 #include "net/body_length.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "net/header_lines.h"
 #include "net/web_request_input.h"
-#include "text/ascii_case.h"
 #include "text/numeric.h"
 
 namespace velmora {
 
 namespace {
-
-// The value of the first header line of that name.
-std::optional<std::string_view> HeaderValue(std::string_view block, std::string_view name) {
-  std::size_t start = std::min(block.find("\r\n"), block.size());  // past the status line
-  while (start < block.size()) {
-    start += 2;
-    std::size_t end = std::min(block.find("\r\n", start), block.size());
-    std::string_view line = block.substr(start, end - start);
-    if (line.size() > name.size() && line[name.size()] == ':' && StartsWithIgnoringCase(line, name))
-      return line.substr(name.size() + 1);
-    start = end;
-  }
-  return std::nullopt;
-}
 
 struct Count {
   bool valid = false;
@@ -33,7 +18,6 @@ struct Count {
 };
 
 Count ParseCount(std::string_view text) {
-  text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
   if (text.starts_with('+')) text.remove_prefix(1);
   Decimal decimal = LeadingDecimal(text);
   return {.valid = decimal.digits > 0, .value = decimal.value};
@@ -45,7 +29,7 @@ std::optional<std::string_view> StatedCount(std::string_view block) {
   std::size_t blank = block.find(' ');
   std::string_view status = blank == std::string_view::npos ? "" : block.substr(blank + 1, 3);
   if (status.starts_with('1') || status == "204" || status == "304") return std::nullopt;
-  return HeaderValue(block, "Content-Length");
+  return AnswerHeader(block, "Content-Length");
 }
 
 }  // namespace
@@ -56,7 +40,7 @@ BodyLength JudgeBodyLength(const Text& headers, std::size_t received, int method
   if (!stated) return BodyLength::kWhole;
   Count count = ParseCount(*stated);
   if (!count.valid) return BodyLength::kRefused;
-  if (method == kHttpHead || HeaderValue(block, "Transfer-Encoding") || !count.value)
+  if (method == kHttpHead || AnswerHeader(block, "Transfer-Encoding") || !count.value)
     return BodyLength::kWhole;
   return received < *count.value ? BodyLength::kCutShort : BodyLength::kWhole;
 }
@@ -64,7 +48,7 @@ BodyLength JudgeBodyLength(const Text& headers, std::size_t received, int method
 std::uint64_t StatedBodyLength(const Text& headers, int method) {
   std::string_view block = headers.view();
   std::optional<std::string_view> stated = StatedCount(block);
-  if (!stated || method == kHttpHead || HeaderValue(block, "Transfer-Encoding")) return 0;
+  if (!stated || method == kHttpHead || AnswerHeader(block, "Transfer-Encoding")) return 0;
   return ParseCount(*stated).value.value_or(0);
 }
 

@@ -41,8 +41,6 @@ class CurlSession {
 
   // curl follows at most limit redirects itself, within http and https.
   CurlSession& FollowRedirects(long limit);
-  // A transfer fails once it moves less than a byte a second for seconds.
-  CurlSession& FailStallsAfter(long seconds);
 
  private:
   CurlEasy handle_;

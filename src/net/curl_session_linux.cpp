@@ -47,10 +47,6 @@ CurlSession& CurlSession::FollowRedirects(long limit) {
   return Set(CURLOPT_FOLLOWLOCATION, 1L).Set(CURLOPT_MAXREDIRS, limit);
 }
 
-CurlSession& CurlSession::FailStallsAfter(long seconds) {
-  return Set(CURLOPT_LOW_SPEED_LIMIT, 1L).Set(CURLOPT_LOW_SPEED_TIME, seconds);
-}
-
 // curl_easy_perform's loop, with the abort flag looked at between waits.
 CURLcode PerformUntilAborted(CURL* curl) {
   CurlMulti multi(curl_multi_init());

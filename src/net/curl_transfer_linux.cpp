@@ -14,16 +14,18 @@ using Clock = std::chrono::steady_clock;
 
 // Filled by the callbacks while curl works through one request.
 struct TransferState {
-  TransferState(CURL* handle, long stallMilliseconds)
-      : curl(handle), stallLimit(stallMilliseconds) {}
+  TransferState(CURL* handle, TransferSink& bodySink, long stallMilliseconds)
+      : curl(handle), sink(bodySink), stallLimit(stallMilliseconds) {}
   CURL* curl;
+  TransferSink& sink;
   std::chrono::milliseconds stallLimit;
   Clock::time_point lastActivity = Clock::now();
   curl_off_t uploaded = 0;
-  Transfer transfer;      // its body is taken from body at the end
-  BodyBuffer body;        // the final answer's body so far
+  Transfer transfer;
   bool inBlock = false;   // between a status line and its empty line
   bool interim = false;   // the block in progress is a 1xx response
+  bool begun = false;     // the sink has begun the latest block's body
+  bool stalled = false;   // ended by the stall limit
   long requestsSent = 0;  // one per hop whose request went out
   long blocksDone = 0;    // one per hop whose final header block arrived
 };
@@ -35,13 +37,6 @@ bool IsInterimStatus(std::string_view statusLine) {
   std::size_t blank = statusLine.find(' ');
   return blank != std::string_view::npos && blank + 1 < statusLine.size() &&
          statusLine[blank + 1] == '1';
-}
-
-// The final answer's announced body length, 0 when none.
-std::size_t AnnouncedLength(CURL* curl) {
-  curl_off_t length = -1;
-  curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-  return length > 0 ? static_cast<std::size_t>(length) : 0;
 }
 
 size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
@@ -56,8 +51,8 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
       // Each hop and each interim response starts a block of its own; only
       // the last one is the answer.
       headers.clear();
-      state.body.Clear();
       state.inBlock = true;
+      state.begun = false;
       state.interim = IsInterimStatus(line);
     }
     headers.append(line);
@@ -71,21 +66,20 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
       headers.clear();
     } else {
       ++state.blocksDone;
-      state.body.SetAnnounced(AnnouncedLength(state.curl));
     }
   }
   return size * count;
 }
 
+// A sink's refusal makes curl end the transfer with a write error.
 size_t OnBodyData(char* data, size_t size, size_t count, void* context) {
   auto& state = *static_cast<TransferState*>(context);
   state.lastActivity = Clock::now();
-  try {
-    state.body.Append(std::string_view(data, size * count));
-  } catch (const std::bad_alloc&) {
-    return 0;  // curl ends the transfer with a write error
+  if (!state.begun) {
+    state.begun = true;
+    if (!state.sink.Begin(state.curl, state.transfer.headers)) return 0;
   }
-  return size * count;
+  return state.sink.Write(std::string_view(data, size * count)) ? size * count : 0;
 }
 
 int OnRequestReady(void* context, char*, char*, int, int) {
@@ -105,9 +99,29 @@ int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t upl
     state.uploaded = uploaded;
     state.lastActivity = now;
   }
-  bool stalled = state.requestsSent > 0 && now - state.lastActivity > state.stallLimit;
-  return stalled ? 1 : 0;  // non-zero ends the transfer
+  state.stalled = state.requestsSent > 0 && now - state.lastActivity > state.stallLimit;
+  return state.stalled ? 1 : 0;  // non-zero ends the transfer
 }
+
+// The body in memory, reserved up to the answer's announced length.
+struct MemorySink final : TransferSink {
+  bool Begin(CURL* curl, const Bytes&) override {
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    body.Clear();
+    body.SetAnnounced(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return true;
+  }
+  bool Write(std::string_view bytes) override {
+    try {
+      body.Append(bytes);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+  BodyBuffer body;  // the final answer's body so far
+};
 
 TransferOutcome Outcome(CURLcode code, const TransferState& state) {
   if (code == CURLE_URL_MALFORMAT) return TransferOutcome::kBadAddress;
@@ -119,8 +133,8 @@ TransferOutcome Outcome(CURLcode code, const TransferState& state) {
 
 }  // namespace
 
-Transfer RunTransfer(CURL* curl, long stallMilliseconds) {
-  TransferState state(curl, stallMilliseconds);
+Transfer RunTransfer(CURL* curl, TransferSink& sink, long stallMilliseconds) {
+  TransferState state(curl, sink, stallMilliseconds);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeaderLine);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &state);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBodyData);
@@ -133,10 +147,19 @@ Transfer RunTransfer(CURL* curl, long stallMilliseconds) {
   // A proxy's answer to CONNECT is no hop of the request's own.
   curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   CURLcode code = PerformUntilAborted(curl);
-  state.transfer.outcome = Outcome(code, state);
-  if (!state.body.Take(state.transfer.body) && state.transfer.outcome == TransferOutcome::kComplete)
-    state.transfer.outcome = TransferOutcome::kBodyBroken;
+  // A stall ends the transfer as curl's own time-outs do.
+  state.transfer.result = state.stalled ? CURLE_OPERATION_TIMEDOUT : code;
+  state.transfer.outcome = Outcome(state.transfer.result, state);
+  if (state.transfer.result == CURLE_OK && !state.begun) sink.Begin(curl, state.transfer.headers);
   return std::move(state.transfer);
+}
+
+Transfer RunTransfer(CURL* curl, long stallMilliseconds) {
+  MemorySink sink;
+  Transfer transfer = RunTransfer(curl, sink, stallMilliseconds);
+  if (!sink.body.Take(transfer.body) && transfer.outcome == TransferOutcome::kComplete)
+    transfer.outcome = TransferOutcome::kBodyBroken;
+  return transfer;
 }
 
 }  // namespace velmora

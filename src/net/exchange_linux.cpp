@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,32 +22,22 @@ namespace velmora {
 namespace {
 
 // The options of one request, grouped by the failure each group reports.
-// Each setter returns false when curl refuses an option of its group.
+// The session turns false, for good, once curl refuses an option.
 
-bool AllOk(std::initializer_list<CURLcode> codes) {
-  return std::ranges::all_of(codes, [](CURLcode code) { return code == CURLE_OK; });
-}
-
-// On a CurlSession's handle: HTTP/1.1 always; the named proxy, or none at all
-// whatever the environment says.
-bool SetSession(CURL* curl, const Text& proxy) {
-  return AllOk({
-      curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}),
+// HTTP/1.1 always; the named proxy, or none at all whatever the environment says.
+CurlSession& SetSession(CurlSession& curl, const Text& proxy) {
+  return curl
+      .Set(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1})
       // "" rather than unset: an unset proxy would be taken from http_proxy
       // and the like, and NO_PROXY would still exempt hosts from a named one.
-      curl_easy_setopt(curl, CURLOPT_PROXY, TextToUtf8(proxy).c_str()),
-      curl_easy_setopt(curl, CURLOPT_NOPROXY, ""),
+      .Set(CURLOPT_PROXY, TextToUtf8(proxy).c_str())
+      .Set(CURLOPT_NOPROXY, "")
       // The path goes out as the caller wrote it, "/../" included.
-      curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L),
+      .Set(CURLOPT_PATH_AS_IS, 1L)
       // Measured: a 200 MB body arrives in about half the time with 512 kB
       // reads than with the default 16 kB. libcurl's largest, 10 MiB, is no
       // faster on loopback and adds its 10 MiB to every large answer's peak.
-      curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 512L * 1024),
-  });
-}
-
-bool SetConnectTimeout(CURL* curl, long milliseconds) {
-  return curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, milliseconds) == CURLE_OK;
+      .Set(CURLOPT_BUFFERSIZE, 512L * 1024);
 }
 
 // Whether the request carries a body: any non-empty one (never for HEAD),
@@ -58,58 +47,30 @@ bool SendsBody(int method, const Bytes& body) {
   return !body.empty() || method == kHttpPost || method == kHttpPut;
 }
 
-bool SetTarget(CURL* curl, const std::string& url, int method, bool sendsBody) {
-  if (curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) != CURLE_OK) return false;
+CurlSession& SetTarget(CurlSession& curl, const std::string& url, int method, bool sendsBody) {
+  curl.Set(CURLOPT_URL, url.c_str());
   const Text& verb = RequestVerb(method);
   // HEAD through CUSTOMREQUEST would make curl wait for a body.
-  if (verb == Text("HEAD")) return curl_easy_setopt(curl, CURLOPT_NOBODY, 1L) == CURLE_OK;
+  if (verb == Text("HEAD")) return curl.Set(CURLOPT_NOBODY, 1L);
   // Plain GET and POST stay curl's own methods rather than custom verbs.
-  if (verb == Text("POST")) return curl_easy_setopt(curl, CURLOPT_POST, 1L) == CURLE_OK;
-  if (verb == Text("GET") && !sendsBody) return true;
-  return curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.c_str()) == CURLE_OK;
+  if (verb == Text("POST")) return curl.Set(CURLOPT_POST, 1L);
+  if (verb == Text("GET") && !sendsBody) return curl;
+  return curl.Set(CURLOPT_CUSTOMREQUEST, verb.c_str());
 }
 
-bool SetCredentials(CURL* curl, const WebRequestInput& request) {
-  bool ok = true;
+CurlSession& SetCredentials(CurlSession& curl, const WebRequestInput& request) {
   // Names and passwords go out as their code page 936 bytes.
   if (!request.userName.empty() && !request.password.empty()) {
-    ok = AllOk({
-        curl_easy_setopt(curl, CURLOPT_USERNAME, request.userName.c_str()),
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, request.password.c_str()),
-        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC),
-    });
+    curl.Set(CURLOPT_USERNAME, request.userName.c_str())
+        .Set(CURLOPT_PASSWORD, request.password.c_str())
+        .Set(CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
   }
-  if (ok && !request.proxyUserName.empty() && !request.proxyPassword.empty()) {
-    ok = AllOk({
-        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, request.proxyUserName.c_str()),
-        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, request.proxyPassword.c_str()),
-        curl_easy_setopt(curl, CURLOPT_PROXYAUTH, CURLAUTH_BASIC),
-    });
+  if (!request.proxyUserName.empty() && !request.proxyPassword.empty()) {
+    curl.Set(CURLOPT_PROXYUSERNAME, request.proxyUserName.c_str())
+        .Set(CURLOPT_PROXYPASSWORD, request.proxyPassword.c_str())
+        .Set(CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
   }
-  return ok;
-}
-
-bool IgnoreCertificateErrors(CURL* curl) {
-  return AllOk({
-      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L),
-      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L),
-  });
-}
-
-bool SetCookieEngine(CURL* curl, bool on) {
-  // An empty file name starts the in-memory engine without reading a file.
-  return !on || curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "") == CURLE_OK;
-}
-
-bool SetRedirects(CURL* curl) {
-  return curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
-}
-
-bool SetBody(CURL* curl, const Bytes& body) {
-  return AllOk({
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data()),
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())),
-  });
+  return curl;
 }
 
 // Redirects, followed hop by hop outside curl so that every hop is judged by
@@ -159,21 +120,18 @@ Text WithoutOriginLines(const Text& block) {
   return Text(kept);
 }
 
-// Sets up the next hop on the handle; false when curl refuses an option.
-bool PrepareHop(CURL* curl, const WebRequestInput& request, const UrlParts& origin,
-                const UrlParts& hop, const std::string& target, curl_slist* lines) {
+// Sets up the next hop on the handle.
+CurlSession& PrepareHop(CurlSession& curl, const WebRequestInput& request, const UrlParts& origin,
+                        const UrlParts& hop, const std::string& target, curl_slist* lines) {
   bool home = SameOrigin(hop, origin);
   // A proxy named for a plain-http address serves plain http only.
   bool direct = hop.secure && !origin.secure;
   bool credentials = home && !request.userName.empty() && !request.password.empty();
-  return curl_easy_setopt(curl, CURLOPT_URL, target.c_str()) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_PROXY, direct ? "" : TextToUtf8(request.proxy).c_str()) ==
-             CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_USERNAME,
-                          credentials ? request.userName.c_str() : nullptr) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_PASSWORD,
-                          credentials ? request.password.c_str() : nullptr) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lines) == CURLE_OK;
+  return curl.Set(CURLOPT_URL, target.c_str())
+      .Set(CURLOPT_PROXY, direct ? "" : TextToUtf8(request.proxy).c_str())
+      .Set(CURLOPT_USERNAME, credentials ? request.userName.c_str() : nullptr)
+      .Set(CURLOPT_PASSWORD, credentials ? request.password.c_str() : nullptr)
+      .Set(CURLOPT_HTTPHEADER, lines);
 }
 
 // Runs the transfer prepared on curl (which must not follow redirects
@@ -188,20 +146,20 @@ bool PrepareHop(CURL* curl, const WebRequestInput& request, const UrlParts& orig
 // and no body. Server credentials and the block's Authorization, Cookie and
 // Host lines go only to the scheme, host and port of the request's own address.
 // homeLines are the block's lines as SetHeaderLines made them for the first hop.
-Transfer RunFollowingRedirects(CURL* curl, const WebRequestInput& request, const UrlParts& origin,
-                               const Text& headerBlock, curl_slist* homeLines,
-                               long stallMilliseconds) {
-  Transfer transfer = RunTransfer(curl, stallMilliseconds);
+Transfer RunFollowingRedirects(CurlSession& curl, const WebRequestInput& request,
+                               const UrlParts& origin, const Text& headerBlock,
+                               curl_slist* homeLines, long stallMilliseconds) {
+  Transfer transfer = RunTransfer(curl.get(), stallMilliseconds);
   if (request.noRedirect) return transfer;
 
   CurlHeaderList awayLines;
-  if (!SetHeaderLines(curl, WithoutOriginLines(headerBlock), awayLines)) return transfer;
+  if (!SetHeaderLines(curl.get(), WithoutOriginLines(headerBlock), awayLines)) return transfer;
   UrlParts current = origin;
   int method = request.method;
   for (int redirects = 0; transfer.outcome == TransferOutcome::kComplete; ++redirects) {
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    std::optional<std::string> target = RedirectTarget(curl, status);
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    std::optional<std::string> target = RedirectTarget(curl.get(), status);
     if (!target) break;
     std::optional<UrlParts> hop = SplitUrl(Text(*target));
     // Leaving https for plain http would expose what the secure hop protected.
@@ -212,14 +170,12 @@ Transfer RunFollowingRedirects(CURL* curl, const WebRequestInput& request, const
     }
     if (SwitchesToGet(status, method)) {
       method = kHttpGet;
-      if (curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L) != CURLE_OK ||
-          curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr) != CURLE_OK)
-        break;
+      if (!curl.Set(CURLOPT_HTTPGET, 1L).Set(CURLOPT_CUSTOMREQUEST, nullptr)) break;
     }
     curl_slist* lines = SameOrigin(*hop, origin) ? homeLines : awayLines.get();
     if (!PrepareHop(curl, request, origin, *hop, *target, lines)) break;
     current = *hop;
-    transfer = RunTransfer(curl, stallMilliseconds);
+    transfer = RunTransfer(curl.get(), stallMilliseconds);
   }
   return transfer;
 }
@@ -234,25 +190,30 @@ Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
   Transfer transfer;
   {
     CurlSession curl;
-    if (!curl || !SetSession(curl.get(), request.proxy)) return FailedAt(kSession);
+    if (!curl || !SetSession(curl, request.proxy)) return FailedAt(kSession);
     long timeout = TimeoutMilliseconds(request.timeoutSeconds);
-    if (!SetConnectTimeout(curl.get(), timeout)) return FailedAt(kTimeouts);
+    if (!curl.Set(CURLOPT_CONNECTTIMEOUT_MS, timeout)) return FailedAt(kTimeouts);
 
     const Bytes& body = request.bodyBytes.empty() ? request.bodyText.bytes() : request.bodyBytes;
     bool sendsBody = SendsBody(request.method, body);
-    if (!SetTarget(curl.get(), TransportUrl(*parts), request.method, sendsBody))
+    if (!SetTarget(curl, TransportUrl(*parts), request.method, sendsBody))
       return FailedAt(kRequest);
-    if (!SetCredentials(curl.get(), request)) return FailedAt(kCredentials, true);
-    if (!IgnoreCertificateErrors(curl.get())) return FailedAt(kCertificates, true);
-    if (!SetCookieEngine(curl.get(), !request.sendCookies.empty())) return FailedAt(kCookies, true);
-    if (!SetRedirects(curl.get())) return FailedAt(kRedirects, true);
+    if (!SetCredentials(curl, request)) return FailedAt(kCredentials, true);
+    if (!curl.Set(CURLOPT_SSL_VERIFYPEER, 0L).Set(CURLOPT_SSL_VERIFYHOST, 0L))
+      return FailedAt(kCertificates, true);
+    // An empty file name starts the in-memory engine without reading a file.
+    if (!request.sendCookies.empty() && !curl.Set(CURLOPT_COOKIEFILE, ""))
+      return FailedAt(kCookies, true);
+    if (!curl.Set(CURLOPT_FOLLOWLOCATION, 0L)) return FailedAt(kRedirects, true);
 
     CurlHeaderList headerLines;
     if (!SetHeaderLines(curl.get(), headerBlock, headerLines)) return FailedAt(kHeaders);
-    if (sendsBody && !SetBody(curl.get(), body)) return FailedAt(kSend);
+    if (sendsBody && !curl.Set(CURLOPT_POSTFIELDS, body.data())
+                          .Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())))
+      return FailedAt(kSend);
 
     transfer =
-        RunFollowingRedirects(curl.get(), request, *parts, headerBlock, headerLines.get(), timeout);
+        RunFollowingRedirects(curl, request, *parts, headerBlock, headerLines.get(), timeout);
   }  // the session and its receive buffer end before the answer is handed on
   switch (transfer.outcome) {
     case TransferOutcome::kBadAddress:

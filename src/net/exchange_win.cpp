@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,30 +36,11 @@ bool SetCredentials(const WinHttpApi& api, HINTERNET request, DWORD target, cons
                             TextToWide(password).c_str(), nullptr);
 }
 
-bool SetOption(const WinHttpApi& api, HINTERNET request, DWORD option, DWORD value) {
-  return api.SetOption(request, option, &value, sizeof value);
-}
-
 // The composed block as WinHTTP takes it: each line ends in CRLF.
 std::wstring WinHttpHeaderBlock(const Text& block) {
   std::wstring lines;
   for (const Text& line : HeaderLines(block)) lines.append(TextToWide(line)).append(L"\r\n");
   return lines;
-}
-
-// The raw header block, or nothing when it cannot be read. The first call
-// only learns the size.
-std::optional<std::wstring> RawHeaders(const WinHttpApi& api, HINTERNET request) {
-  DWORD size = 0;
-  api.QueryHeaders(request, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX, nullptr,
-                   &size, WINHTTP_NO_HEADER_INDEX);
-  std::wstring headers(size / sizeof(wchar_t) + 1, L'\0');
-  DWORD index = 0;
-  if (size == 0 || !api.QueryHeaders(request, WINHTTP_QUERY_RAW_HEADERS_CRLF,
-                                     WINHTTP_HEADER_NAME_BY_INDEX, headers.data(), &size, &index))
-    return std::nullopt;
-  headers.resize(size / sizeof(wchar_t));
-  return headers;
 }
 
 }  // namespace
@@ -141,33 +123,22 @@ Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
     return FailedAt(kSend);
   if (!api.ReceiveResponse(handle, nullptr)) return FailedAt(kNoAnswer);
 
-  // Read straight into the body, in the pieces WinHTTP says are ready. A
-  // failure to say so counts as a read failure too, and so does running out
-  // of memory: a body cut short must not pass for a whole one.
-  std::optional<std::wstring> rawHeaders = RawHeaders(api, handle);
+  // Read straight into the body. Running out of memory is a read failure
+  // too: a body cut short must not pass for a whole one.
+  std::optional<std::wstring> rawHeaders = QueryHeader(api, handle, WINHTTP_QUERY_RAW_HEADERS_CRLF);
   bool readBroken = false;
   BodyBuffer received;
   if (rawHeaders) {
     std::uint64_t stated = StatedBodyLength(WideToText(*rawHeaders), request.method);
     received.SetAnnounced(static_cast<std::size_t>(std::min<std::uint64_t>(stated, SIZE_MAX)));
   }
+  auto room = [&](std::size_t ready) { return std::span(received.Extend(ready), ready); };
+  auto filled = [&](std::span<char> space, std::size_t read) {
+    received.DropTail(space.size() - read);
+    return true;
+  };
   try {
-    for (;;) {
-      DWORD available = 0;
-      if (!api.QueryDataAvailable(handle, &available)) {
-        readBroken = true;
-        break;
-      }
-      if (available < 1) break;
-      char* space = received.Extend(available);
-      DWORD read = 0;
-      bool ok = api.ReadData(handle, space, available, &read);
-      received.DropTail(available - (ok ? std::min(read, available) : 0));
-      if (!ok) {
-        readBroken = true;
-        break;
-      }
-    }
+    readBroken = ReadBody(api, handle, room, filled) != ERROR_SUCCESS;
   } catch (const std::bad_alloc&) {
     readBroken = true;
   }

@@ -9,16 +9,17 @@
 #include <string_view>
 
 #include "net/curl_session.h"
+#include "net/curl_transfer.h"
 #include "net/file_download.h"
+#include "net/header_lines.h"
 #include "net/resume_decision.h"
-#include "text/ascii_case.h"
 
 namespace velmora {
 
 namespace {
 
 constexpr long kConnectTimeoutSeconds = 30;
-constexpr long kStallSeconds = 30;  // no byte for this long ends the transfer
+constexpr long kStallMilliseconds = 30000;  // no byte for this long ends the transfer
 constexpr long kMaxRedirects = 10;
 // As curl -o reads: a sixth of the receive calls of libcurl's 16 KiB default.
 constexpr long kReceiveBufferBytes = 100 * 1024;
@@ -37,84 +38,61 @@ class FileDescriptor {
   int fd_;
 };
 
-struct Transfer {
-  CURL* curl = nullptr;
-  int fd = -1;
-  std::int64_t kept = 0;  // bytes of an earlier run the file starts with
-  bool decided = false;
-  ResumeDecision decision;
-  std::string contentRange;  // of the latest response
-  std::string failure;       // a local failure, such as a full disk
-  const DownloadProgress* progress = nullptr;
-};
-
-long StatusOf(CURL* curl) {
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  return status;
-}
-
-// Decides from the final response what its body is for.
-void Begin(Transfer& t) {
-  curl_off_t length = -1;
-  curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-  t.decided = true;
-  t.decision = DecideResume(static_cast<int>(StatusOf(t.curl)), t.contentRange, length, t.kept);
-  if (t.decision.action != ResumeDecision::Action::kRestart || t.kept == 0) return;
-  // Only a file that holds bytes is truncated: on ext4, truncating makes
-  // closing the file write all of it out first, 0.8 s for 1 GiB.
-  t.kept = 0;
-  if (ftruncate(t.fd, 0) != 0) {
-    t.decision.action = ResumeDecision::Action::kRefuse;
-    t.failure = std::strerror(errno);
-  }
-}
-
-std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
-  auto& t = *static_cast<Transfer*>(user);
-  std::string_view line(data, size * count);
-  if (line.starts_with("HTTP/")) {
-    t.contentRange.clear();  // each redirect hop brings its own
-  } else if (StartsWithIgnoringCase(line, "content-range:")) {
-    line.remove_prefix(14);
-    std::size_t first = line.find_first_not_of(" \t");
-    std::size_t last = line.find_last_not_of(" \t\r\n");
-    t.contentRange = first == std::string_view::npos ? "" : line.substr(first, last - first + 1);
-  }
-  return size * count;
-}
-
-std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-  auto& t = *static_cast<Transfer*>(user);
-  if (!t.decided) Begin(t);
-  using Action = ResumeDecision::Action;
-  if (t.decision.action == Action::kAlreadyComplete) return size * count;  // the refusal's page
-  if (t.decision.action == Action::kRefuse) return 0;
-  for (std::size_t done = 0; done < size * count;) {
-    ssize_t written = write(t.fd, data + done, size * count - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      t.failure = std::string("cannot write: ") + std::strerror(errno);
-      return 0;
-    }
-    done += static_cast<std::size_t>(written);
-  }
-  return size * count;
-}
-
-int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
-  auto& t = *static_cast<Transfer*>(user);
-  using Action = ResumeDecision::Action;
-  bool writing =
-      t.decided && (t.decision.action == Action::kAppend || t.decision.action == Action::kRestart);
-  if (writing && *t.progress) (*t.progress)(t.kept + now, total > 0 ? t.kept + total : -1);
-  return 0;
-}
-
 std::int64_t FileSize(int fd) {
   struct stat status {};
   return fstat(fd, &status) == 0 ? status.st_size : -1;
 }
+
+// Writes the final answer's body to the partial file as DecideResume says.
+struct FileSink final : TransferSink {
+  using Action = ResumeDecision::Action;
+
+  FileSink(int file, const DownloadProgress& report)
+      : fd(file), kept(FileSize(file)), progress(report) {}
+
+  // Decides from the final answer what its body is for.
+  bool Begin(CURL* curl, const Bytes& headers) override {
+    long status = 0;
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    decision = DecideResume(static_cast<int>(status),
+                            AnswerHeader(headers, "Content-Range").value_or(""), length, kept);
+    // Only a file that holds bytes is truncated: on ext4, truncating makes
+    // closing the file write all of it out first, 0.8 s for 1 GiB.
+    if (decision.action == Action::kRestart && kept > 0) {
+      kept = 0;
+      if (ftruncate(fd, 0) != 0) {
+        decision.action = Action::kRefuse;
+        failure = std::strerror(errno);
+      }
+    }
+    return decision.action != Action::kRefuse;
+  }
+
+  bool Write(std::string_view bytes) override {
+    if (decision.action == Action::kAlreadyComplete) return true;  // the refusal's page
+    for (std::size_t done = 0; done < bytes.size();) {
+      ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        failure = std::string("cannot write: ") + std::strerror(errno);
+        return false;
+      }
+      done += static_cast<std::size_t>(written);
+    }
+    received += static_cast<std::int64_t>(bytes.size());
+    if (progress) progress(kept + received, decision.expectedSize);
+    return true;
+  }
+
+  int fd;
+  std::int64_t kept;  // bytes of an earlier run the file starts with
+  const DownloadProgress& progress;
+  ResumeDecision decision;
+  std::int64_t received = 0;  // bytes of the body written
+  std::string failure;        // a local failure, such as a full disk
+};
 
 }  // namespace
 
@@ -127,44 +105,31 @@ DownloadOutcome DownloadToFile(const std::string& address, const std::filesystem
     outcome.failure = "cannot open " + partPath.string() + ": " + std::strerror(errno);
     return outcome;
   }
-  Transfer t;
-  t.fd = file.get();
-  t.kept = FileSize(file.get());
-  t.progress = &progress;
-  std::string range = std::to_string(t.kept) + "-";
+  FileSink sink(file.get(), progress);
+  std::string range = std::to_string(sink.kept) + "-";
   CurlSession curl;
   curl.Set(CURLOPT_URL, address.c_str())
       .FollowRedirects(kMaxRedirects)
       .Set(CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds)
-      .FailStallsAfter(kStallSeconds)
-      .Set(CURLOPT_HEADERFUNCTION, OnHeader)
-      .Set(CURLOPT_HEADERDATA, &t)
-      .Set(CURLOPT_WRITEFUNCTION, OnBody)
-      .Set(CURLOPT_WRITEDATA, &t)
-      .Set(CURLOPT_XFERINFOFUNCTION, OnProgress)
-      .Set(CURLOPT_XFERINFODATA, &t)
-      .Set(CURLOPT_NOPROGRESS, 0L)
       .Set(CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-  if (t.kept > 0) curl.Set(CURLOPT_RANGE, range.c_str());
+  if (sink.kept > 0) curl.Set(CURLOPT_RANGE, range.c_str());
   if (!curl) {
     outcome.failure = "libcurl cannot be used";
     return outcome;
   }
-  t.curl = curl.get();
 
-  CURLcode result = curl_easy_perform(curl.get());
-  if (result == CURLE_OK && !t.decided) Begin(t);  // an empty body
-  outcome.resumedFrom = t.kept;
+  CURLcode result = RunTransfer(curl.get(), sink, kStallMilliseconds).result;
+  outcome.resumedFrom = sink.kept;
   outcome.size = FileSize(file.get());
-  if (result != CURLE_OK || t.decision.action == ResumeDecision::Action::kRefuse) {
-    outcome.failure = !t.failure.empty()            ? t.failure
-                      : !t.decision.failure.empty() ? t.decision.failure
-                                                    : curl_easy_strerror(result);
+  if (result != CURLE_OK || sink.decision.action == ResumeDecision::Action::kRefuse) {
+    outcome.failure = !sink.failure.empty()            ? sink.failure
+                      : !sink.decision.failure.empty() ? sink.decision.failure
+                                                       : curl_easy_strerror(result);
     return outcome;
   }
-  outcome.complete = DownloadComplete(t.decision, outcome.size);
+  outcome.complete = DownloadComplete(sink.decision, outcome.size);
   if (!outcome.complete) outcome.failure = "the file ended short of its announced length";
-  if (progress) progress(outcome.size, t.decision.expectedSize);
+  if (progress) progress(outcome.size, sink.decision.expectedSize);
   return outcome;
 }
 

@@ -1,5 +1,6 @@
-#include <array>
+#include <algorithm>
 #include <optional>
+#include <span>
 
 #include "net/file_download.h"
 #include "net/resume_decision.h"
@@ -35,16 +36,6 @@ class FileHandle {
 
 std::string ErrorText(const char* what, DWORD code) {
   return std::string(what) + " (Windows error " + std::to_string(code) + ")";
-}
-
-// A header of the final answer as text; empty when it has none.
-std::string HeaderOf(const WinHttpApi& api, HINTERNET request, DWORD query) {
-  std::array<wchar_t, 256> value{};
-  DWORD size = sizeof value - sizeof(wchar_t);
-  if (!api.QueryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &size,
-                        WINHTTP_NO_HEADER_INDEX))
-    return {};
-  return WideToUtf8(std::wstring_view(value.data(), size / sizeof(wchar_t)));
 }
 
 // A whole header value of at most 18 digits as a number; -1 otherwise.
@@ -99,13 +90,10 @@ std::string Transfer(const std::string& address, HANDLE file, std::int64_t& kept
   HINTERNET handle = request.get();
   // WinHTTP follows redirects to http and https only; as with libcurl, from
   // https to http too.
-  DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS, redirects = kMaxRedirects;
-  DWORD receive = kStallMs;
-  api.SetOption(handle, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
-  api.SetOption(handle, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof redirects);
-  api.SetOption(handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &receive, sizeof receive);
-  DWORD noCookies = WINHTTP_DISABLE_COOKIES;
-  api.SetOption(handle, WINHTTP_OPTION_DISABLE_FEATURE, &noCookies, sizeof noCookies);
+  SetOption(api, handle, WINHTTP_OPTION_REDIRECT_POLICY, WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS);
+  SetOption(api, handle, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, kMaxRedirects);
+  SetOption(api, handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, kStallMs);
+  SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES);
   if (kept > 0) {
     std::wstring range = L"Range: bytes=" + std::to_wstring(kept) + L"-";
     if (!api.AddRequestHeaders(handle, range.c_str(), static_cast<DWORD>(range.size()),
@@ -117,9 +105,12 @@ std::string Transfer(const std::string& address, HANDLE file, std::int64_t& kept
       !api.ReceiveResponse(handle, nullptr))
     return ErrorText("no answer", GetLastError());
 
-  int status = static_cast<int>(NumberHeader(HeaderOf(api, handle, WINHTTP_QUERY_STATUS_CODE)));
-  decision = DecideResume(status, HeaderOf(api, handle, WINHTTP_QUERY_CONTENT_RANGE),
-                          NumberHeader(HeaderOf(api, handle, WINHTTP_QUERY_CONTENT_LENGTH)), kept);
+  auto header = [&](DWORD query) {
+    return WideToUtf8(QueryHeader(api, handle, query).value_or(L""));
+  };
+  int status = static_cast<int>(NumberHeader(header(WINHTTP_QUERY_STATUS_CODE)));
+  decision = DecideResume(status, header(WINHTTP_QUERY_CONTENT_RANGE),
+                          NumberHeader(header(WINHTTP_QUERY_CONTENT_LENGTH)), kept);
   using Action = ResumeDecision::Action;
   if (decision.action == Action::kRefuse) return decision.failure;
   if (decision.action == Action::kAlreadyComplete) return {};  // the refusal's page is not read
@@ -135,15 +126,22 @@ std::string Transfer(const std::string& address, HANDLE file, std::int64_t& kept
   // One block at a time straight to the file: memory stays flat.
   std::string block(kBlockBytes, '\0');
   std::int64_t done = kept;
-  for (;;) {
-    DWORD got = 0;
-    if (!api.ReadData(handle, block.data(), static_cast<DWORD>(block.size()), &got))
-      return ErrorText("the transfer broke off", GetLastError());
-    if (got == 0) return {};
-    if (!WriteAll(file, block.data(), got)) return ErrorText("cannot write", GetLastError());
-    done += got;
-    if (progress) progress(done, decision.expectedSize);
-  }
+  std::string failure;
+  auto room = [&](std::size_t ready) {
+    return std::span(block).first(std::min(ready, block.size()));
+  };
+  auto filled = [&](std::span<char> space, std::size_t read) {
+    if (!WriteAll(file, space.data(), static_cast<DWORD>(read))) {
+      failure = ErrorText("cannot write", GetLastError());
+      return false;
+    }
+    done += static_cast<std::int64_t>(read);
+    if (progress && read > 0) progress(done, decision.expectedSize);
+    return true;
+  };
+  DWORD error = ReadBody(api, handle, room, filled);
+  if (!failure.empty() || error == ERROR_SUCCESS) return failure;
+  return ErrorText("the transfer broke off", error);
 }
 
 }  // namespace

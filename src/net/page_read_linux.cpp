@@ -1,8 +1,8 @@
 #include <chrono>
-#include <cstddef>
 #include <string_view>
 
 #include "net/curl_session.h"
+#include "net/curl_transfer.h"
 #include "net/page_read.h"
 #include "net/page_read_limits.h"
 
@@ -10,10 +10,11 @@ namespace velmora {
 
 namespace {
 
-size_t AppendBody(char* data, size_t size, size_t count, void* context) {
-  auto& page = *static_cast<PageSoFar*>(context);
-  return page.Append(std::string_view(data, size * count)) ? size * count : 0;  // 0 ends it
-}
+struct PageSink final : TransferSink {
+  explicit PageSink(PageSoFar& soFar) : page(soFar) {}
+  bool Write(std::string_view bytes) override { return page.Append(bytes); }
+  PageSoFar& page;
+};
 
 }  // namespace
 
@@ -32,17 +33,13 @@ void ReadPage(const Text& address, std::chrono::steady_clock::time_point deadlin
       .Set(CURLOPT_SSL_VERIFYPEER, 1L)
       .Set(CURLOPT_SSL_VERIFYHOST, 2L)
       .Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kPageConnectTimeout.count()))
-      // curl counts the stall in whole seconds.
-      .FailStallsAfter(static_cast<long>(
-          std::chrono::duration_cast<std::chrono::seconds>(kPageStallTimeout).count()))
       .Set(CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()))
       // An announced length over the cap ends the read before the body comes.
-      .Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxPageBytes))
-      .Set(CURLOPT_WRITEFUNCTION, AppendBody)
-      .Set(CURLOPT_WRITEDATA, &page);
+      .Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxPageBytes));
   // Whatever else went wrong, the page holds what arrived before it: nothing
   // when the transfer never started, the bytes so far when it broke off.
-  if (curl) PerformUntilAborted(curl.get());
+  PageSink sink(page);
+  if (curl) RunTransfer(curl.get(), sink, static_cast<long>(kPageStallTimeout.count()));
 }
 
 }  // namespace velmora

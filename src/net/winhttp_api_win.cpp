@@ -44,4 +44,18 @@ const WinHttpApi* WinHttp() {
 
 void UseWinHttpApi(const WinHttpApi* api) { replacement.store(api); }
 
+// The first call only learns the size.
+std::optional<std::wstring> QueryHeader(const WinHttpApi& api, HINTERNET request, DWORD query) {
+  DWORD size = 0;
+  api.QueryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size,
+                   WINHTTP_NO_HEADER_INDEX);
+  std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
+  DWORD index = 0;
+  if (size == 0 ||
+      !api.QueryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &size, &index))
+    return std::nullopt;
+  value.resize(size / sizeof(wchar_t));
+  return value;
+}
+
 }  // namespace velmora
