@@ -16,4 +16,11 @@ if [[ -z ${WINEPREFIX:-} ]]; then
   export WINEPREFIX="$scratch/velmora_download_bench_wine"
   [[ -d $WINEPREFIX ]] || "$wine" wineboot -i >/dev/null 2>&1
 fi
-"$build/bench/download_bench" "$scratch" "$wine" "$winbuild/tests/cli/velmora_cli_loopback.exe"
+# Measured stripped, as the zip ships it: under Wine the debug information
+# of a RelWithDebInfo image adds to the working set, by up to 10 MiB as its
+# layout shifts from one build to the next.
+stripped=$(mktemp -d "$scratch/velmora_download_bench_exe.XXXXXX")
+trap 'rm -rf "$stripped"' EXIT
+x86_64-w64-mingw32-strip -o "$stripped/velmora_cli_loopback.exe" \
+  "$winbuild/tests/cli/velmora_cli_loopback.exe"
+"$build/bench/download_bench" "$scratch" "$wine" "$stripped/velmora_cli_loopback.exe"
