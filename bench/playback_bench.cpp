@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "qt/media_player.h"
 #include "baselines.h"
+#include "qt/media_player.h"
 #include "range_file_server.h"
 
 extern char** environ;

@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "qt/main_window.h"
-#include "qt/media_player.h"
 #include "baselines.h"
 #include "hostile_answers.h"
 #include "http/web_request.h"
 #include "loopback_server.h"
+#include "qt/main_window.h"
+#include "qt/media_player.h"
 #include "sys/event_loop.h"
 
 namespace {

@@ -20,13 +20,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "win32/main_window.h"
-#include "win32/media_player.h"
 #include "baselines.h"
 #include "http/web_request.h"
 #include "loopback_server.h"
 #include "shown_win32.h"
 #include "sys/event_loop.h"
+#include "win32/main_window.h"
+#include "win32/media_player.h"
 
 namespace {
 

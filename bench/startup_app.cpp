@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QSignalBlocker>
 
-#include "qt/media_player.h"
-#include "qt/main_window.h"
 #include "app/program_setup.h"
+#include "qt/main_window.h"
+#include "qt/media_player.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

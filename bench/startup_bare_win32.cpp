@@ -16,9 +16,9 @@
 
 #include "app/hint_pixels.h"
 #include "app/window_layout.h"
+#include "shown_win32.h"
 #include "win32/control_class.h"
 #include "win32/hint_bitmap.h"
-#include "shown_win32.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "qt/media_player.h"
 #include "qt/main_window.h"
+#include "qt/media_player.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

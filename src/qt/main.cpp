@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
+#include "app/program_setup.h"
 #include "qt/main_window.h"
 #include "qt/media_player.h"
-#include "app/program_setup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

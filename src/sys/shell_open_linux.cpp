@@ -1,8 +1,7 @@
-#include "sys/shell_open.h"
-
 #include <QProcess>
 #include <QString>
 
+#include "sys/shell_open.h"
 #include "sys/web_address.h"
 #include "text/charset.h"
 

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
+#include "app/program_setup.h"
 #include "win32/main_window.h"
 #include "win32/mci_send_string.h"
 #include "win32/media_player.h"
-#include "app/program_setup.h"
 
 int main() {
   velmora::SetUpProgram();

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "app/media_player.h"
 #include "win32/mci_device_thread.h"
 #include "win32/mci_send_string.h"
-#include "app/media_player.h"
 
 namespace velmora {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "png_image.h"
 #include "file_bytes.h"
+#include "png_image.h"
 
 namespace velmora::test {
 

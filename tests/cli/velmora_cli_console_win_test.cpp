@@ -74,7 +74,8 @@ TEST(VelmoraCliConsoleTest, WritesUtf16AndClearsItsProgressLine) {
   std::wstring saved = L"saved .\\3.mp3 (3000000 bytes)";
   EXPECT_NE(screen.find(saved), std::wstring::npos);
   // 歌: 服务返回：...
-  std::wstring refused = L"velmora-cli: \u6b4c: \u670d\u52a1\u8fd4\u56de\uff1aCSRF Token Not Found!";
+  std::wstring refused =
+      L"velmora-cli: \u6b4c: \u670d\u52a1\u8fd4\u56de\uff1aCSRF Token Not Found!";
   EXPECT_NE(screen.find(refused), std::wstring::npos);
   // What stood on the progress line is gone.
   EXPECT_EQ(screen.find(L" left"), std::wstring::npos);

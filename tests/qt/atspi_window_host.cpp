@@ -10,11 +10,11 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "../app/expected_accessibility.h"
+#include "../app/recording_player.h"
+#include "loopback_server.h"
 #include "qt/main_window.h"
 #include "qt/message_box.h"
-#include "../app/expected_accessibility.h"
-#include "loopback_server.h"
-#include "../app/recording_player.h"
 #include "sys/event_loop.h"
 
 namespace velmora::test {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "../app/decoded_hint.h"
-#include "png_image.h"
 #include "loopback_server.h"
+#include "png_image.h"
 #include "qt/message_box.h"
 #include "recording_opener.h"
 #include "window_fixture.h"

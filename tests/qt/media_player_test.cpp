@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/playback.h"
 #include "../app/fake_window_view.h"
 #include "../app/playback_state.h"
+#include "app/playback.h"
 #include "range_file_server.h"
 #include "text/charset.h"
 

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "qt/media_player.h"
 #include "loopback_server.h"
+#include "qt/media_player.h"
 #include "range_file_server.h"
 #include "sys/event_loop.h"
 #include "sys/wait_abort.h"

@@ -1,12 +1,13 @@
 // The program driver on Linux: the program runs in a QProcess on an Xvfb of
 // the test's own, and xdotool reaches it there.
 
+#include "../app/program_driver.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <optional>
 
-#include "../app/program_driver.h"
 #include "xvfb_display.h"
 
 namespace velmora::test {

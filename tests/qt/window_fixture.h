@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "../app/recording_player.h"
+#include "loopback_server.h"
 #include "qt/main_window.h"
 #include "qt/message_box.h"
-#include "loopback_server.h"
-#include "../app/recording_player.h"
 #include "sys/event_loop.h"
 
 namespace velmora::test {
@@ -28,7 +28,7 @@ class QtWindowTest : public ::testing::Test {
   // A shown window on serviceHost; its update page is a closed loopback
   // port unless given, so that the check fails fast.
   std::unique_ptr<QtMainWindow> Open(const Text& serviceHost = Text("www.kuwo.cn"),
-                                   const std::string& updateUrl = {}) {
+                                     const std::string& updateUrl = {}) {
     Text update(updateUrl.empty() ? "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/v"
                                   : updateUrl);
     auto window = std::make_unique<QtMainWindow>(AppConfig{serviceHost, update}, player_);
@@ -37,7 +37,7 @@ class QtWindowTest : public ::testing::Test {
     return window;
   }
   std::unique_ptr<QtMainWindow> Open(const LoopbackServer& service,
-                                   const std::string& updateUrl = {}) {
+                                     const std::string& updateUrl = {}) {
     return Open(Text("127.0.0.1:" + std::to_string(service.port())), updateUrl);
   }
 

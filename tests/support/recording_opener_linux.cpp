@@ -1,10 +1,10 @@
-#include "recording_opener.h"
-
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "recording_opener.h"
 
 namespace velmora::test {
 
@@ -26,8 +26,8 @@ RecordingOpener::RecordingOpener() {
   log_ = directory_ + "/opened";
   const std::string script = directory_ + "/xdg-open";
   // Each argument closed by a NUL, so blanks and empty arguments show.
-  std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done >> '"
-                        << log_ << "'\n";
+  std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done >> '" << log_
+                        << "'\n";
   ::chmod(script.c_str(), 0700);
   oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
   ::setenv("PATH", (directory_ + ":" + oldPath_).c_str(), 1);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
-#include "sys/hotfix.h"
 #include "running_under_wine.h"
+#include "sys/hotfix.h"
 
 namespace velmora {
 namespace {

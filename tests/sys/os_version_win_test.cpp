@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "sys/system_globals.h"
 #include "running_under_wine.h"
+#include "sys/system_globals.h"
 
 namespace velmora {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "png_image.h"
 #include "file_bytes.h"
+#include "png_image.h"
 
 namespace velmora {
 namespace {

@@ -20,9 +20,9 @@
 
 #include "../app/decoded_hint.h"
 #include "../app/window_scales.h"
-#include "png_image.h"
 #include "app/window_layout.h"
 #include "loopback_server.h"
+#include "png_image.h"
 #include "self_run.h"
 #include "win32/main_window.h"
 #include "win32/message_box.h"
