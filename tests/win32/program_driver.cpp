@@ -70,8 +70,10 @@ class WineProgramDriver : public ProgramDriver {
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
+                        &startup, &process)) {
+      ADD_FAILURE() << "CreateProcessW: Windows error " << GetLastError();
       return false;
+    }
     CloseHandle(process.hThread);
     program_ = process;
     return true;
