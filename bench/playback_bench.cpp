@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "baselines.h"
+#include "file_bytes.h"
 #include "qt/media_player.h"
 #include "range_file_server.h"
 

@@ -2,8 +2,9 @@
 // start, at the screen's scale: the same controls at the same places, with
 // the same captions, fonts, input text, slider and picture, built from the
 // same resources (icon and the manifest's common controls 6 and DPI
-// awareness). The places, captions and picture come from window_layout.h
-// and the pixels built into the program; the picture is made by the same
+// awareness). The places, captions and picture come from window_layout.h,
+// each control's class and styles from control_class.h, and the pixels from
+// those built into the program; the picture is made by the same
 // GDI resampling, so the ratio measures what Velmora's window adds beyond
 // showing the same. It does what startup_app_win32 does up to the shown
 // window, then reports and ends.
@@ -17,6 +18,7 @@
 #include "app/hint_pixels.h"
 #include "app/window_layout.h"
 #include "shown_win32.h"
+#include "text/wide_text.h"
 #include "win32/control_class.h"
 #include "win32/hint_bitmap.h"
 
@@ -37,14 +39,6 @@ LRESULT CALLBACK BareWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return result;
   }
   return DefWindowProcW(window, message, wParam, lParam);
-}
-
-std::wstring Wide(std::u8string_view utf8) {
-  std::wstring wide(utf8.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      CP_UTF8, 0, reinterpret_cast<const char*>(utf8.data()), static_cast<int>(utf8.size()),
-      wide.data(), static_cast<int>(wide.size()))));
-  return wide;
 }
 
 // A length at 96 dpi at the screen's dpi, as Velmora rounds it.
@@ -96,10 +90,10 @@ int main() {
     const velmora::Win32ControlClass bare = velmora::ControlClassOf(layout.kind);
     const velmora::ControlPlace& place = layout.place;
     HWND control = CreateWindowExW(
-        bare.exStyle, bare.name, Wide(layout.caption).c_str(), WS_CHILD | WS_VISIBLE | bare.style,
-        Scaled(place.left, dpi), Scaled(place.top, dpi), Scaled(place.width, dpi),
-        Scaled(place.height, dpi), window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)),
-        instance, nullptr);
+        bare.exStyle, bare.name, velmora::Utf8ToWide(layout.caption).c_str(),
+        WS_CHILD | WS_VISIBLE | bare.style, Scaled(place.left, dpi), Scaled(place.top, dpi),
+        Scaled(place.width, dpi), Scaled(place.height, dpi), window,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
     SendMessageW(control, WM_SETFONT,
                  reinterpret_cast<WPARAM>(layout.kind == ControlKind::kHint ? smallFont : font),
                  FALSE);

@@ -30,19 +30,20 @@ run() {
   elapsed_ms=$(( (${EPOCHREALTIME/./} - ${started/./}) / 1000 ))
 }
 
+# Runs the command again, once, saying why (the first argument).
 again() {
-  local note="wine-run: running $1 again: $2"
+  local note="wine-run: running $2 again: $1"
   echo "$note" >&2
   [[ -z ${VELMORA_WINE_RETRY_LOG:-} ]] || echo "$note" >>"$VELMORA_WINE_RETRY_LOG"
-  shift 2
+  shift
   run "$@"
 }
 
 run "$@"
 if ((status != 0 && elapsed_ms < 1000)) && [[ ! -s $out && ! -s $err ]]; then
-  again "$1" "Wine ended it after $elapsed_ms ms with exit code $status and no output" "$@"
+  again "Wine ended it after $elapsed_ms ms with exit code $status and no output" "$@"
 elif ((status > 128)) && grep -q '^\[  PASSED  \]' "$out" && ! grep -q '^\[  FAILED  \]' "$out"; then
-  again "$1" "signal $((status - 128)) after every test passed, while the process ended" "$@"
+  again "signal $((status - 128)) after every test passed, while the process ended" "$@"
 fi
 cat "$out"
 cat "$err" >&2

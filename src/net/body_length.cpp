@@ -12,15 +12,10 @@ namespace velmora {
 
 namespace {
 
-struct Count {
-  bool valid = false;
-  std::optional<std::uint64_t> value;  // none past 2^63 - 1
-};
-
-Count ParseCount(std::string_view text) {
+// A stated count, one "+" allowed before its digits; no digits refuse it.
+Decimal ParseCount(std::string_view text) {
   if (text.starts_with('+')) text.remove_prefix(1);
-  Decimal decimal = LeadingDecimal(text);
-  return {.valid = decimal.digits > 0, .value = decimal.value};
+  return LeadingDecimal(text);
 }
 
 // The first Content-Length, none when the answer carries no body whatever
@@ -38,8 +33,8 @@ BodyLength JudgeBodyLength(const Text& headers, std::size_t received, int method
   std::string_view block = headers.view();
   std::optional<std::string_view> stated = StatedCount(block);
   if (!stated) return BodyLength::kWhole;
-  Count count = ParseCount(*stated);
-  if (!count.valid) return BodyLength::kRefused;
+  Decimal count = ParseCount(*stated);
+  if (count.digits == 0) return BodyLength::kRefused;
   if (method == kHttpHead || AnswerHeader(block, "Transfer-Encoding") || !count.value)
     return BodyLength::kWhole;
   return received < *count.value ? BodyLength::kCutShort : BodyLength::kWhole;

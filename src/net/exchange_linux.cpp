@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,24 +96,20 @@ bool SwitchesToGet(long status, int method) {
   return (status == 301 || status == 302) && method == kHttpPost;
 }
 
-// The block without the lines that belong to the request's own host. Lines
-// end at every CR and LF, as SetHeaderLines cuts them.
+// The block without the lines that belong to the request's own host, cut
+// into lines as SetHeaderLines cuts them.
 Text WithoutOriginLines(const Text& block) {
   static constexpr std::array<std::string_view, 3> kOriginHeaders = {"Authorization", "Cookie",
                                                                      "Host"};
   std::string kept;
-  std::string_view rest = block.view();
-  while (!rest.empty()) {
-    std::size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-    std::string_view name = line.substr(0, line.find(':'));
-    bool origin = line.find(':') != std::string_view::npos &&
+  for (const Text& line : HeaderLines(block)) {
+    std::size_t colon = line.view().find(':');
+    bool origin = colon != std::string_view::npos &&
                   std::ranges::any_of(kOriginHeaders, [&](std::string_view h) {
-                    return EqualIgnoringCase(name, h);
+                    return EqualIgnoringCase(line.view().substr(0, colon), h);
                   });
-    if (line.empty() || origin) continue;
-    kept += line;
+    if (origin) continue;
+    kept += line.view();
     kept += "\r\n";
   }
   return Text(kept);
@@ -194,7 +189,7 @@ Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
     long timeout = TimeoutMilliseconds(request.timeoutSeconds);
     if (!curl.Set(CURLOPT_CONNECTTIMEOUT_MS, timeout)) return FailedAt(kTimeouts);
 
-    const Bytes& body = request.bodyBytes.empty() ? request.bodyText.bytes() : request.bodyBytes;
+    const Bytes& body = RequestBody(request);
     bool sendsBody = SendsBody(request.method, body);
     if (!SetTarget(curl, TransportUrl(*parts), request.method, sendsBody))
       return FailedAt(kRequest);

@@ -1,11 +1,9 @@
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <new>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "net/body_buffer.h"
@@ -115,7 +113,7 @@ Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
       !block.empty())
     return FailedAt(kHeaders);
 
-  const Bytes& body = request.bodyBytes.empty() ? request.bodyText.bytes() : request.bodyBytes;
+  const Bytes& body = RequestBody(request);
   auto length = static_cast<DWORD>(body.size());
   if (!api.SendRequest(handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
                        body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(body.data()),
@@ -126,10 +124,12 @@ Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
   // Read straight into the body. Running out of memory is a read failure
   // too: a body cut short must not pass for a whole one.
   std::optional<std::wstring> rawHeaders = QueryHeader(api, handle, WINHTTP_QUERY_RAW_HEADERS_CRLF);
+  std::optional<Text> headers;
+  if (rawHeaders) headers = WideToText(*rawHeaders);
   bool readBroken = false;
   BodyBuffer received;
-  if (rawHeaders) {
-    std::uint64_t stated = StatedBodyLength(WideToText(*rawHeaders), request.method);
+  if (headers) {
+    std::uint64_t stated = StatedBodyLength(*headers, request.method);
     received.SetAnnounced(static_cast<std::size_t>(std::min<std::uint64_t>(stated, SIZE_MAX)));
   }
   auto room = [&](std::size_t ready) { return std::span(received.Extend(ready), ready); };
@@ -144,14 +144,13 @@ Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
   }
   Bytes answer;
   if (!received.Take(answer)) readBroken = true;
-  if (!rawHeaders) return {.failure = readBroken ? std::optional(kRead) : std::nullopt};
+  if (!headers) return {.failure = readBroken ? std::optional(kRead) : std::nullopt};
   // Wine's WinHTTP takes a connection closed early for the body's end, and
   // any Content-Length for a count; the stated length is judged here as
   // libcurl judges it.
-  Text headers = WideToText(*rawHeaders);
-  BodyLength judged = JudgeBodyLength(headers, answer.size(), request.method);
+  BodyLength judged = JudgeBodyLength(*headers, answer.size(), request.method);
   if (judged == BodyLength::kRefused) return FailedAt(kNoAnswer);
-  return {.headers = std::move(headers),
+  return {.headers = std::move(*headers),
           .body = std::move(answer),
           .bodyBroken = readBroken || judged == BodyLength::kCutShort};
 }

@@ -6,7 +6,8 @@
 
 namespace velmora {
 
-// The read blocks the window, and the check makes up to three reads with
+// The update check waits for the read (the window keeps handling its
+// events meanwhile), and the check makes up to three reads with
 // three 200 ms pauses: a whole read of at most 2 s keeps the check within
 // 6.6 s whatever the network or the server does. A black-holed host costs
 // 1.5 s a read, a server that stops sending 1 s.

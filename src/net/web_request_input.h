@@ -39,4 +39,9 @@ struct WebRequestInput {
   bool normaliseHeaders = true;
 };
 
+// The bytes the request sends: bodyBytes, or bodyText when bodyBytes is empty.
+inline const Bytes& RequestBody(const WebRequestInput& request) {
+  return request.bodyBytes.empty() ? request.bodyText.bytes() : request.bodyBytes;
+}
+
 }  // namespace velmora

@@ -236,9 +236,12 @@ void QtMainWindow::SetOutputPlaceholder(const Text& hint) {
 }
 int QtMainWindow::SliderPosition() const { return slider_->sliderPosition(); }
 void QtMainWindow::SetSliderPosition(int position) { slider_->setValue(position); }
+// The same time again changes nothing, and tells a screen reader nothing.
 void QtMainWindow::SetTimeCaption(const Text& caption) {
-  timeLabel_->setText(ToQString(caption));
-  slider_->setAccessibleDescription(timeLabel_->text());
+  const QString time = ToQString(caption);
+  if (time == timeLabel_->text()) return;
+  timeLabel_->setText(time);
+  slider_->setAccessibleDescription(time);
 }
 void QtMainWindow::ShowNotice(const Text& message) {
   QtMessageBox::Show(nullptr, message, QMessageBox::NoIcon);

@@ -1,5 +1,5 @@
 #pragma once
-// The one main window: thirteen controls at fixed places, bound to the
+// The one main window: eleven controls at fixed places, bound to the
 // handlers. Everything runs on the window's thread.
 
 #include <QWidget>

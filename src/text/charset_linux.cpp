@@ -42,7 +42,7 @@ const char* ConverterName(int codePage) {
   return entry ? entry->name : nullptr;
 }
 
-// ASCII converts unit for unit without a converter: ICU (icu_on_demand.cpp),
+// ASCII converts unit for unit without a converter: ICU (icu_on_demand_linux.cpp),
 // its tables and alias lists load only when a text needs them, which the
 // window's start, song IDs, addresses and file names do not.
 bool AsciiAsIs(int codePage) {

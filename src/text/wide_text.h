@@ -16,6 +16,9 @@ Text WideToText(std::wstring_view wide);
 
 // Both stop at the first zero character; invalid UTF-8 becomes U+FFFD.
 std::wstring Utf8ToWide(std::string_view utf8);
+inline std::wstring Utf8ToWide(std::u8string_view utf8) {
+  return Utf8ToWide(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+}
 std::string WideToUtf8(std::wstring_view wide);
 
 }  // namespace velmora

@@ -10,17 +10,20 @@ namespace {
 
 // oleacc comes with the first request for an object: a window that no screen
 // reader asks about starts without it.
+#define VELMORA_OLEACC_FUNCTIONS(F) F(CreateStdAccessibleObject) F(LresultFromObject)
+
 struct OleaccFunctions {
-  decltype(&CreateStdAccessibleObject) createStandard;
-  decltype(&LresultFromObject) resultFromObject;
+  VELMORA_OLEACC_FUNCTIONS(VELMORA_SYMBOL_SLOT)
+  bool complete = false;  // both were found
 };
 
 const OleaccFunctions& Oleacc() {
   static const OleaccFunctions functions = [] {
+    OleaccFunctions table;
     void* library = OpenLibrary("oleacc.dll");
-    return OleaccFunctions{
-        SymbolOf<decltype(&CreateStdAccessibleObject)>(library, "CreateStdAccessibleObject"),
-        SymbolOf<decltype(&LresultFromObject)>(library, "LresultFromObject")};
+    VELMORA_OLEACC_FUNCTIONS(VELMORA_BIND_SYMBOL)
+    table.complete = true VELMORA_OLEACC_FUNCTIONS(VELMORA_SYMBOL_FOUND);
+    return table;
   }();
   return functions;
 }
@@ -180,11 +183,11 @@ LRESULT CALLBACK AnswerObjectRequests(HWND control, UINT message, WPARAM wParam,
   if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
     const OleaccFunctions& oleacc = Oleacc();
     IAccessible* standard = nullptr;
-    if (oleacc.createStandard && oleacc.resultFromObject &&
-        SUCCEEDED(oleacc.createStandard(control, OBJID_CLIENT, __uuidof(IAccessible),
-                                        reinterpret_cast<void**>(&standard)))) {
+    if (oleacc.complete &&
+        SUCCEEDED(oleacc.CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(&standard)))) {
       auto* object = new AnsweringAccessible(control, standard, answering->answers);
-      LRESULT result = oleacc.resultFromObject(__uuidof(IAccessible), wParam, object);
+      LRESULT result = oleacc.LresultFromObject(__uuidof(IAccessible), wParam, object);
       object->Release();
       if (result > 0) return result;
     }

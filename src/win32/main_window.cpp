@@ -1,7 +1,6 @@
 #include "win32/main_window.h"
 
 #include <commctrl.h>
-#include <oleacc.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +13,6 @@
 #include "app/playback.h"
 #include "sys/shell_open.h"
 #include "sys/wait_abort.h"
-#include "text/charset.h"
 #include "text/wide_text.h"
 #include "update/update_check.h"
 #include "win32/accessible_object.h"
@@ -77,7 +75,7 @@ std::optional<std::wstring> OwnAccessibleText(HWND control, AccessibleText which
   const auto id = static_cast<ControlId>(GetDlgCtrlID(control));
   const ControlLayout& layout = LayoutOf(id);
   if (which == AccessibleText::kName && !layout.accessibleName.empty())
-    return TextToWide(GbkText(layout.accessibleName));
+    return Utf8ToWide(layout.accessibleName);
   if (id == kOutput && which == AccessibleText::kDescription) return CueBanner(control);
   if (id == kSlider && which == AccessibleText::kDescription)
     return GetWide(GetDlgItem(GetParent(control), kTimeLabel));
@@ -168,10 +166,11 @@ void Win32MainWindow::CreateControls(UINT dpi) {
   for (const ControlLayout& layout : kControls) {
     const Win32ControlClass windowClass = ControlClassOf(layout.kind);
     const ControlPlace place = ScaledPlace(layout.place, dpi);
-    CreateWindowExW(
-        windowClass.exStyle, windowClass.name, TextToWide(GbkText(layout.caption)).c_str(),
+    HWND control = CreateWindowExW(
+        windowClass.exStyle, windowClass.name, Utf8ToWide(layout.caption).c_str(),
         WS_CHILD | WS_VISIBLE | windowClass.style, place.left, place.top, place.width, place.height,
         window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
+    AnswerAccessibleObject(control, {windowClass.role, &OwnAccessibleText});
   }
   SetFontsAndPicture(dpi);
   // An answer's address can be of any length: 0 lifts the edit control's
@@ -179,9 +178,6 @@ void Win32MainWindow::CreateControls(UINT dpi) {
   SendMessageW(Control(kOutput), EM_SETLIMITTEXT, 0, 0);
 
   SetText(Control(kInput), DefaultInput(config_.serviceHost));
-  for (const ControlLayout& layout : kControls)
-    AnswerAccessibleObject(Control(layout.id),
-                           {ControlClassOf(layout.kind).role, &OwnAccessibleText});
 
   HWND slider = Control(kSlider);
   SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(1, 100));

@@ -1,5 +1,5 @@
 #pragma once
-// The one main window on Win32: thirteen controls at fixed places, bound to
+// The one main window on Win32: eleven controls at fixed places, bound to
 // the handlers. Everything runs on the thread that created it. Sizes and
 // places are at 96 dpi (100 %); the window scales them to its monitor's DPI.
 
