@@ -80,7 +80,7 @@ debian=$(sed -n '1s/^velmora (\([^)]*\)).*/\1/p' packaging/changelog)
 
 if $check_cli; then
   version=$("$root/usr/bin/velmora-cli" --version)
-  [[ $version == *"$(dpkg-deb --field "$deb" Version)"* ]] || fail "velmora-cli --version printed: $version"
+  [[ $version == *"$package_version"* ]] || fail "velmora-cli --version printed: $version"
 fi
 
 # The window from the package shows, stays up, and Esc ends it with status 0.

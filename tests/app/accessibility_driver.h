@@ -1,8 +1,8 @@
 #pragma once
 // The main window as a screen reader and a keyboard user meet it, whatever
-// toolkit draws it: one implementation per toolkit beside this header
-// (accessibility_driver_qt.cpp, accessibility_driver_win32.cpp). Texts are
-// UTF-8. Everything runs on the window's thread.
+// toolkit draws it: one implementation per toolkit room
+// (tests/qt/accessibility_driver.cpp, tests/win32/accessibility_driver.cpp).
+// Texts are UTF-8. Everything runs on the window's thread.
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
-// The main window as the wait tests drive and watch it, whatever toolkit
-// draws it: one implementation per toolkit beside this header
-// (wait_driver_qt.cpp, wait_driver_win32.cpp). Texts are UTF-8. Everything
+// The main window as the window tests drive and watch it, whatever toolkit
+// draws it: one implementation per toolkit room (tests/qt/window_driver.cpp,
+// tests/win32/window_driver.cpp). Texts are UTF-8. Everything
 // but Post runs on the window's thread.
 
 #include <gtest/gtest.h>

@@ -96,10 +96,10 @@ def main():
 
         # The controls are the window's children in the order of creation.
         controls = {}
+        time_label = window.get_child_at_index(len(table) - 1).get_name()
         for i, row in enumerate(table):
             control = window.get_child_at_index(i)
             controls[row["object"]] = control
-            time_label = window.get_child_at_index(len(table) - 1).get_name()
             name = row["name"] if row["name"] is not None else time_label
             description = row["description"] if row["description"] is not None else time_label
             check(f"{row['object']} role", control.get_role(), ROLES[row["role"]])

@@ -18,6 +18,7 @@
 
 #include "../app/playback_state.h"
 #include "event_wait.h"
+#include "file_bytes.h"
 #include "qt/main_window.h"
 #include "qt/media_player.h"
 #include "qt/message_box.h"

@@ -14,6 +14,7 @@
 #include "../app/fake_window_view.h"
 #include "../app/playback_state.h"
 #include "app/playback.h"
+#include "file_bytes.h"
 #include "range_file_server.h"
 #include "text/charset.h"
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "file_bytes.h"
 #include "loopback_server.h"
 #include "qt/media_player.h"
 #include "range_file_server.h"

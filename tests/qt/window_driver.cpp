@@ -1,4 +1,4 @@
-// The wait tests' driver for the Qt window: posted actions are queued
+// The window tests' driver for the Qt window: posted actions are queued
 // calls, or from other threads picked up by a timer, paints and closes are
 // seen by an event filter, ticks by a slot connected after the window's own.
 

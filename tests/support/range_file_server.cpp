@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace velmora::test {
 namespace {
@@ -69,13 +67,6 @@ LoopbackServer::Handler ServeFiles(std::map<std::string, ServedFile> filesByPath
            "\r\nContent-Length: " + std::to_string(length) + "\r\n" + common + "\r\n");
     c.Send(std::string_view(file.bytes).substr(range->first, length));
   };
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 }  // namespace velmora::test

@@ -18,7 +18,4 @@ struct ServedFile {
 
 LoopbackServer::Handler ServeFiles(std::map<std::string, ServedFile> filesByPath);
 
-// The whole content of a file, or empty when it cannot be read.
-std::string ReadFileBytes(const std::string& path);
-
 }  // namespace velmora::test

@@ -1,4 +1,4 @@
-// The wait tests' driver for the Win32 window: posted actions are messages
+// The window tests' driver for the Win32 window: posted actions are messages
 // to a message-only window, and the window and the watched controls are
 // subclassed to see paints, ticks, closes and text changes.
 
@@ -20,10 +20,6 @@
 
 namespace velmora::test {
 namespace {
-
-// What the window posts itself after its first paint; its handler runs the
-// update check.
-constexpr UINT kCreatedMessage = WM_APP + 1;
 
 std::string ClassNameOf(HWND window) {
   wchar_t name[64] = {};
@@ -225,7 +221,7 @@ class Win32WindowDriver : public WindowDriver {
     if (message == WM_CLOSE) self->Closing();
     LRESULT result = DefSubclassProc(window, message, w, l);
     if (message == WM_TIMER) self->Ticked();
-    if (message == kCreatedMessage) self->CreatedHandled();
+    if (message == Win32MainWindow::kCreatedMessage) self->CreatedHandled();
     return result;
   }
 
