@@ -1,7 +1,10 @@
 // Start-up to the shown window (shown_win32.h) and peak working set:
-// velmora's start-up program against the bare window, run alternately from
-// this process, medians of each. The time runs from just before
-// CreateProcess to the program's report on its standard output.
+// velmora's start-up program against the bare window, run in pairs from
+// this process, which of the two goes first alternating. Each ratio is the
+// median of the pairs' own ratios, so a slow spell of the machine weighs on
+// both halves of the pairs it falls in instead of tilting the medians. The
+// time runs from just before CreateProcess to the program's report on its
+// standard output.
 // Usage: startup_bench_win32 [runs]; both programs sit beside it.
 
 #include <windows.h>
@@ -77,7 +80,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   const std::wstring app = Beside(L"startup_app_win32.exe");
   const std::wstring bare = Beside(L"startup_bare_win32.exe");
-  std::vector<double> appMs, appKiB, bareMs, bareKiB;
+  std::vector<double> appMs, appKiB, bareMs, bareKiB, msRatios, kibRatios;
   auto measure = [](const std::wstring& program, std::vector<double>& ms,
                     std::vector<double>& kib) {
     Shown shown = RunUntilShown(program);
@@ -89,14 +92,22 @@ int main(int argc, char** argv) {
     kib.push_back(shown.peakKiB);
     return true;
   };
-  for (int i = 0; i < runs; ++i)
-    if (!measure(app, appMs, appKiB) || !measure(bare, bareMs, bareKiB)) return 1;
+  for (int i = 0; i < runs; ++i) {
+    const bool appFirst = i % 2 == 0;
+    if (!measure(appFirst ? app : bare, appFirst ? appMs : bareMs, appFirst ? appKiB : bareKiB) ||
+        !measure(appFirst ? bare : app, appFirst ? bareMs : appMs, appFirst ? bareKiB : appKiB))
+      return 1;
+    msRatios.push_back(appMs.back() / bareMs.back());
+    kibRatios.push_back(appKiB.back() / bareKiB.back());
+  }
   using velmora::bench::Median;
-  const double am = Median(appMs), bm = Median(bareMs), ak = Median(appKiB), bk = Median(bareKiB);
-  std::printf("start-up to the shown window, median of %d runs each, alternating\n", runs);
-  std::printf("start-up  velmora %.1f ms  bare %.1f ms  ratio %.2f  (target <= 1.05)\n", am, bm,
-              am / bm);
+  std::printf(
+      "start-up to the shown window, %d pairs, which goes first alternating;\n"
+      "medians of each program and of the pairs' ratios\n",
+      runs);
+  std::printf("start-up  velmora %.1f ms  bare %.1f ms  ratio %.2f  (target <= 1.05)\n",
+              Median(appMs), Median(bareMs), Median(msRatios));
   std::printf("peak working set  velmora %.0f KiB  bare %.0f KiB  ratio %.2f  (target <= 1.05)\n",
-              ak, bk, ak / bk);
+              Median(appKiB), Median(bareKiB), Median(kibRatios));
   return 0;
 }

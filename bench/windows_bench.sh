@@ -2,7 +2,7 @@
 # The Windows build's figures under Wine (x86_64), each a ratio against a
 # baseline measured in the same run: start-up to the shown window and peak
 # working set against a bare Win32 window with the same controls (runs
-# alternate, medians), a click on 解析 against WinHTTP alone on the same
+# in pairs, the median of their ratios), a click on 解析 against WinHTTP alone on the same
 # loopback answer, and the sizes of velmora.exe and velmora-cli.exe. Wine runs
 # in a prefix of its own under the scratch folder (unless WINEPREFIX names
 # one; its session is ended first and last) on an X server of its own, at
