@@ -79,6 +79,8 @@ constexpr const ControlLayout& LayoutOf(ControlId id) { return kControls[id - kI
 
 // What the input box shows when the window opens: a sample track's page on
 // the service.
-Text DefaultInput(const Text& serviceHost);
+inline Text DefaultInput(const Text& serviceHost) {
+  return Text("https://") + serviceHost + Text("/play_detail/215257");
+}
 
 }  // namespace velmora

@@ -52,9 +52,4 @@ class CurlSession {
 // lines must outlive the transfer.
 bool SetHeaderLines(CURL* curl, const Text& block, CurlHeaderList& lines);
 
-// curl_easy_perform on the calling thread, but once waits are aborted
-// (sys/wait_abort.h) the transfer stops within a tenth of a second and gives
-// CURLE_ABORTED_BY_CALLBACK, as a progress callback's refusal would.
-CURLcode PerformUntilAborted(CURL* curl);
-
 }  // namespace velmora

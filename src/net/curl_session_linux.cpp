@@ -4,28 +4,11 @@
 
 #include "net/curl_session.h"
 #include "net/header_lines.h"
-#include "sys/wait_abort.h"
 #include "text/ascii_case.h"
 
 namespace velmora {
 
 namespace {
-
-// How long curl may sleep in a wait before the abort flag is looked at again.
-constexpr int kAbortCheckMs = 100;
-
-struct CurlMultiDeleter {
-  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-};
-using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
-
-CURLcode ResultOf(CURLM* multi, CURL* curl) {
-  int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-    if (message->msg == CURLMSG_DONE && message->easy_handle == curl) return message->data.result;
-  }
-  return CURLE_FAILED_INIT;
-}
 
 bool Append(CurlHeaderList& lines, const std::string& line) {
   curl_slist* head = curl_slist_append(lines.get(), line.c_str());
@@ -45,27 +28,6 @@ CurlSession::CurlSession() : handle_(curl_easy_init()), ok_(handle_ != nullptr) 
 
 CurlSession& CurlSession::FollowRedirects(long limit) {
   return Set(CURLOPT_FOLLOWLOCATION, 1L).Set(CURLOPT_MAXREDIRS, limit);
-}
-
-// curl_easy_perform's loop, with the abort flag looked at between waits.
-CURLcode PerformUntilAborted(CURL* curl) {
-  CurlMulti multi(curl_multi_init());
-  if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_FAILED_INIT;
-  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
-  while (!WaitsAborted()) {
-    int running = 0;
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
-      result = CURLE_FAILED_INIT;
-      break;
-    }
-    if (running == 0) {
-      result = ResultOf(multi.get(), curl);
-      break;
-    }
-    curl_multi_poll(multi.get(), nullptr, 0, kAbortCheckMs, nullptr);
-  }
-  curl_multi_remove_handle(multi.get(), curl);
-  return result;
 }
 
 bool SetHeaderLines(CURL* curl, const Text& block, CurlHeaderList& lines) {

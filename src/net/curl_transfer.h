@@ -44,7 +44,9 @@ struct Transfer {
 };
 
 // Installs its own header, body and progress callbacks on curl and performs
-// it on the calling thread (PerformUntilAborted), the body going to sink.
+// it on the calling thread, the body going to sink. Once waits are aborted
+// (sys/wait_abort.h) it ends within a tenth of a second with
+// CURLE_ABORTED_BY_CALLBACK.
 // Once a request has gone out, the transfer ends when no byte has moved in
 // either direction for stallMilliseconds, with CURLE_OPERATION_TIMEDOUT.
 Transfer RunTransfer(CURL* curl, TransferSink& sink, long stallMilliseconds);

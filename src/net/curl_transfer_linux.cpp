@@ -1,16 +1,58 @@
 #include <chrono>
+#include <memory>
 #include <new>
 #include <string_view>
 
 #include "net/body_buffer.h"
 #include "net/curl_session.h"
 #include "net/curl_transfer.h"
+#include "sys/wait_abort.h"
 
 namespace velmora {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long curl may sleep in a wait before the abort flag is looked at again.
+constexpr int kAbortCheckMs = 100;
+
+struct CurlMultiDeleter {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
+
+CURLcode ResultOf(CURLM* multi, CURL* curl) {
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == curl) return message->data.result;
+  }
+  return CURLE_FAILED_INIT;
+}
+
+// curl_easy_perform on the calling thread, with the abort flag looked at
+// between waits: once waits are aborted (sys/wait_abort.h) the transfer stops
+// within a tenth of a second and gives CURLE_ABORTED_BY_CALLBACK, as a
+// progress callback's refusal would.
+CURLcode PerformUntilAborted(CURL* curl) {
+  CurlMulti multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  while (!WaitsAborted()) {
+    int running = 0;
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      result = ResultOf(multi.get(), curl);
+      break;
+    }
+    curl_multi_poll(multi.get(), nullptr, 0, kAbortCheckMs, nullptr);
+  }
+  curl_multi_remove_handle(multi.get(), curl);
+  return result;
+}
 
 // Filled by the callbacks while curl works through one request.
 struct TransferState {

@@ -10,8 +10,6 @@
 #include "net/curl_transfer.h"
 #include "net/exchange.h"
 #include "net/header_lines.h"
-#include "net/request_timeout.h"
-#include "net/request_verb.h"
 #include "net/url_parts.h"
 #include "text/ascii_case.h"
 #include "text/charset.h"

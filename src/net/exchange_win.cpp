@@ -10,8 +10,6 @@
 #include "net/body_length.h"
 #include "net/exchange.h"
 #include "net/header_lines.h"
-#include "net/request_timeout.h"
-#include "net/request_verb.h"
 #include "net/url_cracking.h"
 #include "net/url_parts.h"
 #include "net/winhttp_api.h"
@@ -30,8 +28,8 @@ std::wstring ProxyName(const Text& proxy, bool secure) {
 bool SetCredentials(const WinHttpApi& api, HINTERNET request, DWORD target, const Text& user,
                     const Text& password) {
   if (user.empty() || password.empty()) return true;
-  return api.SetCredentials(request, target, WINHTTP_AUTH_SCHEME_BASIC, TextToWide(user).c_str(),
-                            TextToWide(password).c_str(), nullptr);
+  return api.WinHttpSetCredentials(request, target, WINHTTP_AUTH_SCHEME_BASIC,
+                                   TextToWide(user).c_str(), TextToWide(password).c_str(), nullptr);
 }
 
 // The composed block as WinHTTP takes it: each line ends in CRLF.
@@ -46,7 +44,7 @@ std::wstring WinHttpHeaderBlock(const Text& block) {
 Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
   using enum RequestFailure;
   const WinHttpApi* found = WinHttp();
-  if (!found || !found->CheckPlatform()) return FailedAt(kPlatform);
+  if (!found || !found->WinHttpCheckPlatform()) return FailedAt(kPlatform);
   const WinHttpApi& api = *found;
 
   std::optional<CrackedUrl> target = CrackWebAddress(TextToWide(request.url));
@@ -56,23 +54,26 @@ Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
   std::wstring objectName(escaped.begin(), escaped.end());
 
   std::wstring proxy = ProxyName(request.proxy, target->secure);
-  InternetHandle session(api.CloseHandle, api.Open(nullptr,
-                                                   proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY
-                                                                 : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
-                                                   proxy.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
+  InternetHandle session(
+      api.WinHttpCloseHandle,
+      api.WinHttpOpen(
+          nullptr, proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
+          proxy.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return FailedAt(kSession);
   int timeout = TimeoutMilliseconds(request.timeoutSeconds);
-  if (!api.SetTimeouts(session.get(), timeout, timeout, timeout, timeout))
+  if (!api.WinHttpSetTimeouts(session.get(), timeout, timeout, timeout, timeout))
     return FailedAt(kTimeouts);
 
-  InternetHandle connection(api.CloseHandle,
-                            api.Connect(session.get(), target->host.c_str(), target->port, 0));
+  InternetHandle connection(
+      api.WinHttpCloseHandle,
+      api.WinHttpConnect(session.get(), target->host.c_str(), target->port, 0));
   if (!connection) return FailedAt(kConnection);
   InternetHandle exchange(
-      api.CloseHandle,
-      api.OpenRequest(connection.get(), TextToWide(RequestVerb(request.method)).c_str(),
-                      objectName.c_str(), nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                      target->secure ? WINHTTP_FLAG_SECURE : 0));
+      api.WinHttpCloseHandle,
+      api.WinHttpOpenRequest(connection.get(), TextToWide(RequestVerb(request.method)).c_str(),
+                             objectName.c_str(), nullptr, WINHTTP_NO_REFERER,
+                             WINHTTP_DEFAULT_ACCEPT_TYPES,
+                             target->secure ? WINHTTP_FLAG_SECURE : 0));
   if (!exchange) return FailedAt(kRequest);
   HINTERNET handle = exchange.get();
   // The receive time-out bounds the wait for the answer's headers as well;
@@ -108,18 +109,19 @@ Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
   // WinHTTP refuses an empty block (invalid parameter): a request without
   // header lines of its own is no failure.
   std::wstring block = WinHttpHeaderBlock(headerBlock);
-  if (!api.AddRequestHeaders(handle, block.c_str(), static_cast<DWORD>(block.size()),
-                             WINHTTP_ADDREQ_FLAG_ADD) &&
+  if (!api.WinHttpAddRequestHeaders(handle, block.c_str(), static_cast<DWORD>(block.size()),
+                                    WINHTTP_ADDREQ_FLAG_ADD) &&
       !block.empty())
     return FailedAt(kHeaders);
 
   const Bytes& body = RequestBody(request);
   auto length = static_cast<DWORD>(body.size());
-  if (!api.SendRequest(handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                       body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(body.data()),
-                       length, length, 0))
+  if (!api.WinHttpSendRequest(
+          handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+          body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(body.data()), length, length,
+          0))
     return FailedAt(kSend);
-  if (!api.ReceiveResponse(handle, nullptr)) return FailedAt(kNoAnswer);
+  if (!api.WinHttpReceiveResponse(handle, nullptr)) return FailedAt(kNoAnswer);
 
   // Read straight into the body. Running out of memory is a read failure
   // too: a body cut short must not pass for a whole one.

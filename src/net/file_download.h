@@ -10,6 +10,12 @@
 
 namespace velmora {
 
+// Both platforms' bounds: a connection within 30 s, no 30 s without a byte
+// once the request is out, at most 10 redirects.
+constexpr int kDownloadConnectMs = 30000;
+constexpr int kDownloadStallMs = 30000;
+constexpr int kDownloadRedirects = 10;
+
 // How far the file is: done bytes of total (-1 while unknown), both
 // counting what an earlier run left.
 using DownloadProgress = std::function<void(std::int64_t done, std::int64_t total)>;

@@ -18,9 +18,6 @@ namespace velmora {
 
 namespace {
 
-constexpr long kConnectTimeoutSeconds = 30;
-constexpr long kStallMilliseconds = 30000;  // no byte for this long ends the transfer
-constexpr long kMaxRedirects = 10;
 // As curl -o reads: a sixth of the receive calls of libcurl's 16 KiB default.
 constexpr long kReceiveBufferBytes = 100 * 1024;
 
@@ -109,8 +106,8 @@ DownloadOutcome DownloadToFile(const std::string& address, const std::filesystem
   std::string range = std::to_string(sink.kept) + "-";
   CurlSession curl;
   curl.Set(CURLOPT_URL, address.c_str())
-      .FollowRedirects(kMaxRedirects)
-      .Set(CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds)
+      .FollowRedirects(kDownloadRedirects)
+      .Set(CURLOPT_CONNECTTIMEOUT_MS, long{kDownloadConnectMs})
       .Set(CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   if (sink.kept > 0) curl.Set(CURLOPT_RANGE, range.c_str());
   if (!curl) {
@@ -118,7 +115,7 @@ DownloadOutcome DownloadToFile(const std::string& address, const std::filesystem
     return outcome;
   }
 
-  CURLcode result = RunTransfer(curl.get(), sink, kStallMilliseconds).result;
+  CURLcode result = RunTransfer(curl.get(), sink, kDownloadStallMs).result;
   outcome.resumedFrom = sink.kept;
   outcome.size = FileSize(file.get());
   if (result != CURLE_OK || sink.decision.action == ResumeDecision::Action::kRefuse) {

@@ -15,9 +15,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kConnectTimeoutMs = 30000;
-constexpr int kStallMs = 30000;  // no byte for this long ends the transfer
-constexpr DWORD kMaxRedirects = 10;
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
 class FileHandle {
@@ -65,7 +62,7 @@ bool WriteAll(HANDLE file, const char* data, DWORD size) {
 std::string Transfer(const std::string& address, HANDLE file, std::int64_t& kept,
                      ResumeDecision& decision, const DownloadProgress& progress) {
   const WinHttpApi* found = WinHttp();
-  if (!found || !found->CheckPlatform()) return "WinHTTP cannot be used";
+  if (!found || !found->WinHttpCheckPlatform()) return "WinHTTP cannot be used";
   const WinHttpApi& api = *found;
   // Bytes of 0x80 and above percent-encoded: WinHTTP takes the address as
   // UTF-16 and would send them in a code page of its own choosing.
@@ -74,35 +71,38 @@ std::string Transfer(const std::string& address, HANDLE file, std::int64_t& kept
   if (!target) return "not an http or https address";
   std::wstring objectName = target->object.substr(0, target->object.find(L'#'));
 
-  InternetHandle session(api.CloseHandle,
-                         api.Open(L"velmora-cli", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  InternetHandle session(api.WinHttpCloseHandle,
+                         api.WinHttpOpen(L"velmora-cli", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                         WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return ErrorText("cannot open a WinHTTP session", GetLastError());
-  api.SetTimeouts(session.get(), kConnectTimeoutMs, kConnectTimeoutMs, kStallMs, kStallMs);
-  InternetHandle connection(api.CloseHandle,
-                            api.Connect(session.get(), target->host.c_str(), target->port, 0));
+  api.WinHttpSetTimeouts(session.get(), kDownloadConnectMs, kDownloadConnectMs, kDownloadStallMs,
+                         kDownloadStallMs);
+  InternetHandle connection(
+      api.WinHttpCloseHandle,
+      api.WinHttpConnect(session.get(), target->host.c_str(), target->port, 0));
   if (!connection) return ErrorText("cannot connect", GetLastError());
   InternetHandle request(
-      api.CloseHandle,
-      api.OpenRequest(connection.get(), L"GET", objectName.c_str(), nullptr, WINHTTP_NO_REFERER,
-                      WINHTTP_DEFAULT_ACCEPT_TYPES, target->secure ? WINHTTP_FLAG_SECURE : 0));
+      api.WinHttpCloseHandle,
+      api.WinHttpOpenRequest(connection.get(), L"GET", objectName.c_str(), nullptr,
+                             WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                             target->secure ? WINHTTP_FLAG_SECURE : 0));
   if (!request) return ErrorText("cannot make the request", GetLastError());
   HINTERNET handle = request.get();
   // WinHTTP follows redirects to http and https only; as with libcurl, from
   // https to http too.
   SetOption(api, handle, WINHTTP_OPTION_REDIRECT_POLICY, WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS);
-  SetOption(api, handle, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, kMaxRedirects);
-  SetOption(api, handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, kStallMs);
+  SetOption(api, handle, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, kDownloadRedirects);
+  SetOption(api, handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, kDownloadStallMs);
   SetOption(api, handle, WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_COOKIES);
   if (kept > 0) {
     std::wstring range = L"Range: bytes=" + std::to_wstring(kept) + L"-";
-    if (!api.AddRequestHeaders(handle, range.c_str(), static_cast<DWORD>(range.size()),
-                               WINHTTP_ADDREQ_FLAG_ADD))
+    if (!api.WinHttpAddRequestHeaders(handle, range.c_str(), static_cast<DWORD>(range.size()),
+                                      WINHTTP_ADDREQ_FLAG_ADD))
       return ErrorText("cannot ask for a range", GetLastError());
   }
-  if (!api.SendRequest(handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
-                       0) ||
-      !api.ReceiveResponse(handle, nullptr))
+  if (!api.WinHttpSendRequest(handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0,
+                              0, 0) ||
+      !api.WinHttpReceiveResponse(handle, nullptr))
     return ErrorText("no answer", GetLastError());
 
   auto header = [&](DWORD query) {

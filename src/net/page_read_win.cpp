@@ -26,7 +26,7 @@ bool LimitToDeadline(const WinInetApi& api, HINTERNET request, Clock::time_point
   if (left.count() <= 0) return false;
   auto set = [&](DWORD option, std::chrono::milliseconds bound) {
     DWORD ms = static_cast<DWORD>(std::min(left, bound).count());
-    api.SetOption(request, option, &ms, sizeof ms);
+    api.InternetSetOptionW(request, option, &ms, sizeof ms);
   };
   set(INTERNET_OPTION_CONNECT_TIMEOUT, kPageConnectTimeout);
   set(INTERNET_OPTION_SEND_TIMEOUT, left);
@@ -51,19 +51,19 @@ std::optional<std::wstring> RedirectTarget(const WinInetApi& api, HINTERNET requ
                                            const std::wstring& url) {
   DWORD status = 0;
   DWORD size = sizeof status;
-  if (!api.QueryInfo(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
-                     nullptr))
+  if (!api.HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                          nullptr))
     return std::nullopt;
   if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
     return std::nullopt;
   std::wstring location(2048, L'\0');
   size = static_cast<DWORD>(location.size() * sizeof(wchar_t));
-  if (!api.QueryInfo(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr))
+  if (!api.HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr))
     return std::nullopt;
   location.resize(size / sizeof(wchar_t));
   std::wstring combined(4096, L'\0');
   DWORD length = static_cast<DWORD>(combined.size());
-  if (!api.CombineUrl(url.c_str(), location.c_str(), combined.data(), &length, 0))
+  if (!api.InternetCombineUrlW(url.c_str(), location.c_str(), combined.data(), &length, 0))
     return std::wstring();  // no usable address: HopTarget refuses it
   combined.resize(length);
   return combined;
@@ -77,10 +77,10 @@ void ReadBody(const WinInetApi& api, HINTERNET request, Clock::time_point deadli
   DWORD available = 0;
   std::string piece;
   while (LimitToDeadline(api, request, deadline) &&
-         api.QueryDataAvailable(request, &available, 0, 0) && available > 0) {
+         api.InternetQueryDataAvailable(request, &available, 0, 0) && available > 0) {
     piece.resize(std::min<std::size_t>(available, kMaxPageBytes + 1));
     DWORD read = 0;
-    bool ok = api.ReadFile(request, piece.data(), static_cast<DWORD>(piece.size()), &read);
+    bool ok = api.InternetReadFile(request, piece.data(), static_cast<DWORD>(piece.size()), &read);
     if (!ok || !page.Append(std::string_view(piece.data(), read))) break;
   }
 }
@@ -95,27 +95,28 @@ void ReadPage(const Text& address, Clock::time_point deadline, PageSoFar& page) 
   const WinInetApi* found = WinInet();
   if (!found) return;
   const WinInetApi& api = *found;
-  InternetHandle internet(api.CloseHandle,
-                          api.Open(L"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)",
-                                   INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+  InternetHandle internet(api.InternetCloseHandle,
+                          api.InternetOpenW(L"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)",
+                                            INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
   if (!internet) return;
   std::wstring url = TextToWide(address);
   for (int hop = 0; hop <= kMaxPageRedirects && page.Wanted(); ++hop) {
     std::optional<CrackedUrl> target = HopTarget(url);
     if (!target) return;
     InternetHandle connection(
-        api.CloseHandle, api.Connect(internet.get(), target->host.c_str(), target->port, nullptr,
-                                     nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+        api.InternetCloseHandle,
+        api.InternetConnectW(internet.get(), target->host.c_str(), target->port, nullptr, nullptr,
+                             INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection) return;
     const wchar_t* accept[] = {L"*/*", nullptr};
     // No dialog of WinINet's: the read asks the user nothing.
     DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI |
                   INTERNET_FLAG_NO_AUTO_REDIRECT | (target->secure ? INTERNET_FLAG_SECURE : 0);
-    InternetHandle request(api.CloseHandle,
-                           api.OpenRequest(connection.get(), L"GET", target->object.c_str(),
-                                           L"HTTP/1.0", nullptr, accept, flags, 0));
+    InternetHandle request(api.InternetCloseHandle,
+                           api.HttpOpenRequestW(connection.get(), L"GET", target->object.c_str(),
+                                                L"HTTP/1.0", nullptr, accept, flags, 0));
     if (!request || !LimitToDeadline(api, request.get(), deadline) ||
-        !api.SendRequest(request.get(), nullptr, 0, nullptr, 0))
+        !api.HttpSendRequestW(request.get(), nullptr, 0, nullptr, 0))
       return;
     std::optional<std::wstring> next = RedirectTarget(api, request.get(), url);
     if (!next) return ReadBody(api, request.get(), deadline, page);

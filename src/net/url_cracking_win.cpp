@@ -16,7 +16,8 @@ std::optional<CrackedUrl> CrackWebAddress(const std::wstring& address) {
   parts.dwStructSize = sizeof parts;
   parts.dwSchemeLength = parts.dwHostNameLength = static_cast<DWORD>(-1);
   parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-  if (!api || address.empty() || !api->CrackUrl(address.c_str(), 0, 0, &parts)) return std::nullopt;
+  if (!api || address.empty() || !api->WinHttpCrackUrl(address.c_str(), 0, 0, &parts))
+    return std::nullopt;
   if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)
     return std::nullopt;
 

@@ -6,7 +6,8 @@
 
 namespace velmora {
 
-// The request method as a number; any number outside 0..7 sends GET.
+// The request method as a number; any number outside 0..7 sends GET
+// (RequestVerb).
 enum HttpMethod : int {
   kHttpGet = 0,
   kHttpPost,
@@ -39,9 +40,16 @@ struct WebRequestInput {
   bool normaliseHeaders = true;
 };
 
-// The bytes the request sends: bodyBytes, or bodyText when bodyBytes is empty.
+// How both transports read the inputs:
+// the bytes the request sends: bodyBytes, or bodyText when bodyBytes is empty;
 inline const Bytes& RequestBody(const WebRequestInput& request) {
   return request.bodyBytes.empty() ? request.bodyText.bytes() : request.bodyBytes;
 }
+// "GET", "POST", "HEAD", "PUT", "OPTIONS", "DELETE", "TRACE" or "CONNECT"
+// for 0..7, "GET" for any other number;
+const Text& RequestVerb(int method);
+// the one time-out in milliseconds: timeoutSeconds of 0 or less means 30 s,
+// computed in 64 bits and capped, so a huge count cannot wrap negative.
+int TimeoutMilliseconds(int timeoutSeconds);
 
 }  // namespace velmora

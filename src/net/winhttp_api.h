@@ -14,29 +14,35 @@
 #include <string>
 
 #include "net/internet_handle.h"
+#include "text/library_symbols.h"
 
 namespace velmora {
 
+// clang-format off
+#define VELMORA_WINHTTP_FUNCTIONS(F) \
+  F(WinHttpCheckPlatform) \
+  F(WinHttpCrackUrl) \
+  F(WinHttpOpen) \
+  F(WinHttpSetTimeouts) \
+  F(WinHttpConnect) \
+  F(WinHttpOpenRequest) \
+  F(WinHttpSetCredentials) \
+  F(WinHttpSetOption) \
+  F(WinHttpAddRequestHeaders) \
+  F(WinHttpSendRequest) \
+  F(WinHttpReceiveResponse) \
+  F(WinHttpQueryDataAvailable) \
+  F(WinHttpReadData) \
+  F(WinHttpQueryHeaders) \
+  F(WinHttpCloseHandle)
+// clang-format on
+
 struct WinHttpApi {
-  decltype(&::WinHttpCheckPlatform) CheckPlatform;
-  decltype(&::WinHttpCrackUrl) CrackUrl;
-  decltype(&::WinHttpOpen) Open;
-  decltype(&::WinHttpSetTimeouts) SetTimeouts;
-  decltype(&::WinHttpConnect) Connect;
-  decltype(&::WinHttpOpenRequest) OpenRequest;
-  decltype(&::WinHttpSetCredentials) SetCredentials;
-  decltype(&::WinHttpSetOption) SetOption;
-  decltype(&::WinHttpAddRequestHeaders) AddRequestHeaders;
-  decltype(&::WinHttpSendRequest) SendRequest;
-  decltype(&::WinHttpReceiveResponse) ReceiveResponse;
-  decltype(&::WinHttpQueryDataAvailable) QueryDataAvailable;
-  decltype(&::WinHttpReadData) ReadData;
-  decltype(&::WinHttpQueryHeaders) QueryHeaders;
-  decltype(&::WinHttpCloseHandle) CloseHandle;
+  VELMORA_WINHTTP_FUNCTIONS(VELMORA_SYMBOL_SLOT)
 };
 
 // The functions of the named system library; null when it or one of them is missing.
-const WinHttpApi* LoadWinHttpApi(const char* library);
+const WinHttpApi* LoadWinHttpApi(const char* name);
 
 // winhttp.dll's functions, loaded once for the process (the library stays),
 // or the table that UseWinHttpApi put in their place.
@@ -49,7 +55,7 @@ void UseWinHttpApi(const WinHttpApi* api);
 
 // Sets one of a handle's DWORD options.
 inline bool SetOption(const WinHttpApi& api, HINTERNET handle, DWORD option, DWORD value) {
-  return api.SetOption(handle, option, &value, sizeof value);
+  return api.WinHttpSetOption(handle, option, &value, sizeof value);
 }
 
 // What a header query of request's answer gives (WINHTTP_QUERY_CONTENT_RANGE,
@@ -67,11 +73,11 @@ template <typename Room, typename Filled>
 DWORD ReadBody(const WinHttpApi& api, HINTERNET request, Room room, Filled filled) {
   for (;;) {
     DWORD ready = 0;
-    if (!api.QueryDataAvailable(request, &ready)) return GetLastError();
+    if (!api.WinHttpQueryDataAvailable(request, &ready)) return GetLastError();
     if (ready == 0) return ERROR_SUCCESS;
     std::span<char> space = room(std::size_t{ready});
     DWORD read = 0;
-    bool ok = api.ReadData(request, space.data(), static_cast<DWORD>(space.size()), &read);
+    bool ok = api.WinHttpReadData(request, space.data(), static_cast<DWORD>(space.size()), &read);
     DWORD error = ok ? ERROR_SUCCESS : GetLastError();
     if (!filled(space, ok ? std::min<std::size_t>(read, space.size()) : 0)) return ERROR_CANCELLED;
     if (!ok) return error;

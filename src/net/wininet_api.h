@@ -7,19 +7,26 @@
 // after windows.h, which it needs
 #include <wininet.h>
 
+#include "text/library_symbols.h"
+
 namespace velmora {
 
+// clang-format off
+#define VELMORA_WININET_FUNCTIONS(F) \
+  F(InternetOpenW) \
+  F(InternetConnectW) \
+  F(InternetCombineUrlW) \
+  F(InternetSetOptionW) \
+  F(HttpOpenRequestW) \
+  F(HttpSendRequestW) \
+  F(HttpQueryInfoW) \
+  F(InternetQueryDataAvailable) \
+  F(InternetReadFile) \
+  F(InternetCloseHandle)
+// clang-format on
+
 struct WinInetApi {
-  decltype(&::InternetOpenW) Open;
-  decltype(&::InternetConnectW) Connect;
-  decltype(&::InternetCombineUrlW) CombineUrl;
-  decltype(&::InternetSetOptionW) SetOption;
-  decltype(&::HttpOpenRequestW) OpenRequest;
-  decltype(&::HttpSendRequestW) SendRequest;
-  decltype(&::HttpQueryInfoW) QueryInfo;
-  decltype(&::InternetQueryDataAvailable) QueryDataAvailable;
-  decltype(&::InternetReadFile) ReadFile;
-  decltype(&::InternetCloseHandle) CloseHandle;
+  VELMORA_WININET_FUNCTIONS(VELMORA_SYMBOL_SLOT)
 };
 
 // wininet.dll's functions, loaded once for the process (the library stays);

@@ -54,65 +54,69 @@ Step OptionStep(DWORD option, const void* value) {
   }
 }
 
-BOOL WINAPI CheckPlatform() { return !Fails(Step::kPlatform) && Shared().library->CheckPlatform(); }
+BOOL WINAPI CheckPlatform() {
+  return !Fails(Step::kPlatform) && Shared().library->WinHttpCheckPlatform();
+}
 BOOL WINAPI CrackUrl(LPCWSTR url, DWORD length, DWORD flags, LPURL_COMPONENTS parts) {
-  return !Fails(Step::kCrackUrl) && Shared().library->CrackUrl(url, length, flags, parts);
+  return !Fails(Step::kCrackUrl) && Shared().library->WinHttpCrackUrl(url, length, flags, parts);
 }
 HINTERNET WINAPI Open(LPCWSTR agent, DWORD access, LPCWSTR proxy, LPCWSTR bypass, DWORD flags) {
   if (Fails(Step::kOpenSession)) return nullptr;
-  return Opened(Shared().library->Open(agent, access, proxy, bypass, flags));
+  return Opened(Shared().library->WinHttpOpen(agent, access, proxy, bypass, flags));
 }
 BOOL WINAPI SetTimeouts(HINTERNET handle, int resolve, int connect, int send, int receive) {
   return !Fails(Step::kSessionTimeouts) &&
-         Shared().library->SetTimeouts(handle, resolve, connect, send, receive);
+         Shared().library->WinHttpSetTimeouts(handle, resolve, connect, send, receive);
 }
 HINTERNET WINAPI Connect(HINTERNET session, LPCWSTR host, INTERNET_PORT port, DWORD reserved) {
   if (Fails(Step::kConnect)) return nullptr;
-  return Opened(Shared().library->Connect(session, host, port, reserved));
+  return Opened(Shared().library->WinHttpConnect(session, host, port, reserved));
 }
 HINTERNET WINAPI OpenRequest(HINTERNET connection, LPCWSTR verb, LPCWSTR object, LPCWSTR version,
                              LPCWSTR referrer, LPCWSTR* types, DWORD flags) {
   if (Fails(Step::kOpenRequest)) return nullptr;
-  return Opened(
-      Shared().library->OpenRequest(connection, verb, object, version, referrer, types, flags));
+  return Opened(Shared().library->WinHttpOpenRequest(connection, verb, object, version, referrer,
+                                                     types, flags));
 }
 BOOL WINAPI SetCredentials(HINTERNET request, DWORD target, DWORD scheme, LPCWSTR user,
                            LPCWSTR password, LPVOID params) {
   return !Fails(Step::kCredentials) &&
-         Shared().library->SetCredentials(request, target, scheme, user, password, params);
+         Shared().library->WinHttpSetCredentials(request, target, scheme, user, password, params);
 }
 BOOL WINAPI SetOption(HINTERNET handle, DWORD option, LPVOID value, DWORD length) {
   return !Fails(OptionStep(option, value)) &&
-         Shared().library->SetOption(handle, option, value, length);
+         Shared().library->WinHttpSetOption(handle, option, value, length);
 }
 BOOL WINAPI AddRequestHeaders(HINTERNET request, LPCWSTR headers, DWORD length, DWORD modifiers) {
   return !Fails(Step::kHeaders) &&
-         Shared().library->AddRequestHeaders(request, headers, length, modifiers);
+         Shared().library->WinHttpAddRequestHeaders(request, headers, length, modifiers);
 }
 BOOL WINAPI SendRequest(HINTERNET request, LPCWSTR headers, DWORD headersLength, LPVOID body,
                         DWORD bodyLength, DWORD total, DWORD_PTR context) {
-  return !Fails(Step::kSend) && Shared().library->SendRequest(request, headers, headersLength, body,
-                                                              bodyLength, total, context);
+  return !Fails(Step::kSend) &&
+         Shared().library->WinHttpSendRequest(request, headers, headersLength, body, bodyLength,
+                                              total, context);
 }
 BOOL WINAPI ReceiveResponse(HINTERNET request, LPVOID reserved) {
-  return !Fails(Step::kReceive) && Shared().library->ReceiveResponse(request, reserved);
+  return !Fails(Step::kReceive) && Shared().library->WinHttpReceiveResponse(request, reserved);
 }
 BOOL WINAPI QueryDataAvailable(HINTERNET request, LPDWORD available) {
-  return !Fails(Step::kQueryData) && Shared().library->QueryDataAvailable(request, available);
+  return !Fails(Step::kQueryData) &&
+         Shared().library->WinHttpQueryDataAvailable(request, available);
 }
 BOOL WINAPI ReadData(HINTERNET request, LPVOID buffer, DWORD size, LPDWORD read) {
-  return !Fails(Step::kReadData) && Shared().library->ReadData(request, buffer, size, read);
+  return !Fails(Step::kReadData) && Shared().library->WinHttpReadData(request, buffer, size, read);
 }
 BOOL WINAPI QueryHeaders(HINTERNET request, DWORD level, LPCWSTR name, LPVOID buffer,
                          LPDWORD length, LPDWORD index) {
-  return Shared().library->QueryHeaders(request, level, name, buffer, length, index);
+  return Shared().library->WinHttpQueryHeaders(request, level, name, buffer, length, index);
 }
 BOOL WINAPI CloseHandle(HINTERNET handle) {
   {
     std::lock_guard<std::mutex> lock(Shared().mutex);
     Shared().closed.push_back(handle);
   }
-  return Shared().library->CloseHandle(handle);
+  return Shared().library->WinHttpCloseHandle(handle);
 }
 
 const WinHttpApi kStandIn = {

@@ -10,7 +10,7 @@ namespace {
 TEST(WinHttpApiTest, BindsEveryFunctionOfTheSystemLibrary) {
   const WinHttpApi* api = WinHttp();
   ASSERT_NE(api, nullptr);
-  EXPECT_TRUE(api->CheckPlatform());
+  EXPECT_TRUE(api->WinHttpCheckPlatform());
 }
 
 TEST(WinHttpApiTest, MissingLibraryOrFunctionsGiveNothing) {
