@@ -5,7 +5,6 @@
 
 #include "fuzz/fuzz_input.h"
 #include "text/charset.h"
-#include "text/charset_decoder.h"
 #include "text/charset_decoding.h"
 
 using namespace velmora;

@@ -1,8 +1,9 @@
 #include "text/charset_decoding.h"
 
+#include <algorithm>
 #include <string_view>
 
-#include "text/charset_decoder.h"
+#include "text/ascii_case.h"
 #include "text/regex_object.h"
 #include "text/search.h"
 #include "text/text_ops.h"
@@ -26,6 +27,12 @@ std::optional<Text> DecodeDeclaredCharset(const Bytes& body) {
       decoded = DecodeFromCharset(body, name);
   }
   return decoded;
+}
+
+bool MeansCodePage936(std::string_view name) {
+  constexpr std::string_view kNames[] = {"gb2312", "gbk", "cp936", "x-gbk"};
+  return std::ranges::any_of(
+      kNames, [&](std::string_view known) { return EqualIgnoringCase(name, known); });
 }
 
 }  // namespace velmora

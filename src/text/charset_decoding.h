@@ -1,8 +1,10 @@
 #pragma once
 // Decoding an answer from the character set that an HTML meta tag near its
-// start declares.
+// start declares, on the platform's converters (charset_decoding_linux.cpp,
+// charset_decoding_win.cpp).
 
 #include <optional>
+#include <string_view>
 
 #include "text/text.h"
 
@@ -15,5 +17,18 @@ namespace velmora {
 // the body stands as it is. Processes no events, so it may run off the
 // window's thread.
 std::optional<Text> DecodeDeclaredCharset(const Bytes& body);
+
+// body decoded from charset, or nothing when the platform does not know
+// charset. A leading byte-order mark is dropped, a character code page 936
+// lacks becomes "?", and the result stops at a decoded zero character; a
+// conversion that fails gives the empty Text. Works in bounded pieces, so a
+// large body costs no whole copy in between: the result is the only one.
+std::optional<Text> DecodeFromCharset(const Bytes& body, const Text& charset);
+
+// True for the names that mean Windows code page 936, the code page of Text,
+// in any case: "gb2312", "gbk", "cp936" and "x-gbk"; both converters take
+// Text's own table for them. Pages labelled GB2312 are GBK in practice, and
+// a stricter GB2312 table would destroy characters such as 镕 and 喆.
+bool MeansCodePage936(std::string_view name);
 
 }  // namespace velmora

@@ -4,8 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "text/charset_decoder.h"
-#include "text/charset_names.h"
+#include "text/charset_decoding.h"
 
 namespace velmora {
 

@@ -5,8 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "text/charset_decoder.h"
-#include "text/charset_names.h"
+#include "text/charset_decoding.h"
 #include "text/com_ownership.h"
 #include "text/wide_text.h"
 

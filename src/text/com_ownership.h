@@ -17,8 +17,10 @@ class ComApartment {
   ~ComApartment() {
     if (SUCCEEDED(result_)) CoUninitialize();
   }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
+  // A copy joins the apartment once more, so that its own end stays
+  // balanced; an assignment keeps what each side joined.
+  ComApartment(const ComApartment&) : ComApartment() {}
+  ComApartment& operator=(const ComApartment&) { return *this; }
 
  private:
   HRESULT result_;

@@ -7,19 +7,8 @@
 
 namespace velmora {
 
+// A copy shares the engine and the matches, and joins COM once more.
 struct RegexObject::State {
-  State() = default;
-  // A copy shares the engine and the matches and initialises COM once more,
-  // so that its own destruction stays balanced.
-  State(const State& other)
-      : engine(other.engine), matches(other.matches), subject(other.subject) {}
-  State& operator=(const State& other) {
-    engine = other.engine;
-    matches = other.matches;
-    subject = other.subject;
-    return *this;
-  }
-
   // The match at a 1-based index, or an empty object.
   Dispatch Match(int matchIndex) const {
     return Dispatch(matches.Get(L"Item", {Variant(static_cast<long>(matchIndex) - 1)}));
