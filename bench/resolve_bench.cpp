@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         if (request.line.find("mid=large") != std::string::npos) return large(request, c);
         small(request, c);
       });
-  const std::string host = "127.0.0.1:" + std::to_string(service.port());
+  const std::string host = service.Host();
   const std::string url = "http://" + host + "/api/v1/www/music/playUrl?mid=215257&type=dabai";
 
   velmora::GstMediaPlayer player;

@@ -10,15 +10,10 @@
 #include "accessibility_driver.h"
 #include "expected_accessibility.h"
 #include "loopback_server.h"
+#include "utf8_literal.h"
 
 namespace velmora::test {
 namespace {
-
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-std::string Host(const LoopbackServer& service) {
-  return "127.0.0.1:" + std::to_string(service.port());
-}
 
 class AccessibilityTest : public ::testing::Test {
  protected:
@@ -52,7 +47,7 @@ TEST_F(AccessibilityTest, EveryControlHasItsNameRoleDescriptionAndValue) {
 class ResolutionAnnouncementTest : public AccessibilityTest {
  protected:
   void SetUp() override {
-    host_ = Host(service_);
+    host_ = service_.Host();
     AccessibilityTest::SetUp();
   }
   LoopbackServer service_{LoopbackServer::Reply(R"({"code":-1,"msg":"歌曲不存在"})")};
@@ -78,7 +73,7 @@ TEST_F(ResolutionAnnouncementTest, FailureReasonIsTheOutputBoxDescription) {
 class FoundAddressTest : public AccessibilityTest {
  protected:
   void SetUp() override {
-    host_ = Host(service_);
+    host_ = service_.Host();
     AccessibilityTest::SetUp();
   }
   LoopbackServer service_{LoopbackServer::Reply(

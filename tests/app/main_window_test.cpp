@@ -10,12 +10,11 @@
 
 #include "expected_controls.h"
 #include "loopback_server.h"
+#include "utf8_literal.h"
 #include "window_driver.h"
 
 namespace velmora::test {
 namespace {
-
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 using MainWindowTest = DrivenWindowTest;
 

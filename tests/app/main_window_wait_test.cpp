@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "loopback_server.h"
+#include "utf8_literal.h"
 #include "window_driver.h"
 
 namespace velmora::test {
@@ -29,8 +30,6 @@ constexpr int kCheckEndBoundMs = 10000;
 std::string Answer(const std::string& address) {
   return R"({"code":200,"msg":"success","data":{"url":")" + address + R"("}})";
 }
-
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 using MainWindowWaitTest = DrivenWindowTest;
 

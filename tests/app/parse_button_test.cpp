@@ -17,10 +17,6 @@ using test::LoopbackServer;
 const std::string kAnswer =
     R"({"code":200,"msg":"success","data":{"url":"http://music.example/x.mp3"}})";
 
-Text HostOf(const LoopbackServer& server) {
-  return Text("127.0.0.1:" + std::to_string(server.port()));
-}
-
 // The hint for a message the service gave in its own words.
 Text FromService(const Text& message) { return GbkText(u8"服务返回：") + message; }
 
@@ -43,7 +39,7 @@ TEST(ResolveMusicLinkTest, SongIdComesFromTheInputAsTyped) {
     FakeWindowView view;
     view.input = Text(c.input);
     int before = server.RequestCount();
-    ResolveMusicLink(view, HostOf(server));
+    ResolveMusicLink(view, Text(server.Host()));
     EXPECT_EQ(server.RequestCount(), before + 1);
     if (server.RequestCount() > before) {
       EXPECT_EQ(server.Requests().back().line,
@@ -68,7 +64,7 @@ TEST(ResolveMusicLinkTest, AddressIsCutBetweenTheMarkers) {
     FakeWindowView view;
     view.input = Text("1");
     view.output = Text("old");
-    ResolveMusicLink(view, HostOf(server));
+    ResolveMusicLink(view, Text(server.Host()));
     EXPECT_EQ(view.output.bytes(), c.address) << c.answer;
   }
 }
@@ -77,7 +73,7 @@ TEST(ResolveMusicLinkTest, ServiceDownClearsTheOutputSilently) {
   FakeWindowView view;
   view.input = Text("215257");
   view.output = Text("old");
-  ResolveMusicLink(view, Text("127.0.0.1:" + std::to_string(test::FreeLoopbackPort())));
+  ResolveMusicLink(view, Text(test::LoopbackHost(test::FreeLoopbackPort())));
   EXPECT_TRUE(view.output.empty());
   EXPECT_TRUE(view.notices.empty());
 }
@@ -109,8 +105,7 @@ TEST(ResolveMusicLinkTest, FailureShowsItsReasonAsTheOutputHint) {
   for (const auto& c : cases) {
     std::optional<LoopbackServer> server;
     if (c.service) server.emplace(*c.service);
-    Text host =
-        server ? HostOf(*server) : Text("127.0.0.1:" + std::to_string(test::FreeLoopbackPort()));
+    Text host = server ? Text(server->Host()) : Text(test::LoopbackHost(test::FreeLoopbackPort()));
     FakeWindowView view;
     view.input = Text("215257");
     view.output = Text("old");
@@ -119,7 +114,7 @@ TEST(ResolveMusicLinkTest, FailureShowsItsReasonAsTheOutputHint) {
     EXPECT_EQ(view.placeholder, c.hint) << c.what;
 
     LoopbackServer working(LoopbackServer::Reply(kAnswer));
-    ResolveMusicLink(view, HostOf(working));
+    ResolveMusicLink(view, Text(working.Host()));
     EXPECT_EQ(view.output.bytes(), "http://music.example/x.mp3") << c.what;
     EXPECT_TRUE(view.placeholder.empty()) << c.what;
   }
@@ -129,7 +124,7 @@ TEST(ResolveMusicLinkTest, EmptyInputShowsTheMessageOnceAndSendsNothing) {
   LoopbackServer server(LoopbackServer::Reply(kAnswer));
   FakeWindowView view;
   view.output = Text("kept");
-  ResolveMusicLink(view, HostOf(server));
+  ResolveMusicLink(view, Text(server.Host()));
   ASSERT_EQ(view.notices.size(), 1u);
   EXPECT_EQ(view.notices[0], GbkText(u8"请输入酷我音乐的音乐ID或音乐链接"));
   EXPECT_EQ(view.output.bytes(), "kept");

@@ -164,7 +164,7 @@ std::unique_ptr<WindowDriver> MakeWindowDriver(MediaPlayer& player);
 class DrivenWindowTest : public ::testing::Test {
  protected:
   static AppConfig Config(const LoopbackServer& service, const std::string& updateUrl) {
-    return {velmora::Text("127.0.0.1:" + std::to_string(service.port())), velmora::Text(updateUrl)};
+    return {velmora::Text(service.Host()), velmora::Text(updateUrl)};
   }
 
   // A shown window on serviceHost whose update page is a closed port: the
@@ -174,9 +174,7 @@ class DrivenWindowTest : public ::testing::Test {
                                                std::to_string(FreeLoopbackPort()) + "/v")});
     EXPECT_TRUE(window_->WaitUntilShown());
   }
-  void Open(const LoopbackServer& service) {
-    Open(velmora::Text("127.0.0.1:" + std::to_string(service.port())));
-  }
+  void Open(const LoopbackServer& service) { Open(velmora::Text(service.Host())); }
 
   RecordingPlayer player_;
   std::unique_ptr<WindowDriver> window_ = MakeWindowDriver(player_);

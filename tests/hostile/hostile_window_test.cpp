@@ -210,7 +210,7 @@ TEST_F(HostileWindowTest, InputBoxTextsSendOneRequestLineAndNoOtherHeader) {
   };
   LoopbackServer service(LoopbackServer::Reply(Json("http://127.0.0.1/a.mp3")));
   auto window = Open(service);
-  const std::string host = "127.0.0.1:" + std::to_string(service.port());
+  const std::string host = service.Host();
   const std::string headers =
       "Host: " + host +
       "\r\n"
@@ -279,8 +279,7 @@ TEST_F(HostileWindowTest, HostileUpdatePagesShowAndOpenNothing) {
     SCOPED_TRACE(c.name);
     LoopbackServer page(c.handler);
     auto window = std::make_unique<QtMainWindow>(
-        AppConfig{Text("127.0.0.1:" + std::to_string(service.port())), Text(page.Url("/v"))},
-        player_);
+        AppConfig{Text(service.Host()), Text(page.Url("/v"))}, player_);
     bool checkEnded = false;
     QObject::connect(window.get(), &QtMainWindow::created, [&] { checkEnded = true; });
     QElapsedTimer clock;

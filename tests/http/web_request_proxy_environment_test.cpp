@@ -47,10 +47,10 @@ TEST(WebRequestProxyEnvironmentTest, CountsForNothingEitherWay) {
   environment.emplace_back("no_proxy", "*");
 
   EXPECT_EQ(WebRequest({.url = Text(server.Url("/x")), .defaultHeaders = false}), Text("direct"));
-  EXPECT_EQ(WebRequest({.url = Text(server.Url("/x")),
-                        .proxy = Text("127.0.0.1:" + std::to_string(named.port())),
-                        .defaultHeaders = false}),
-            Text("named"));
+  EXPECT_EQ(
+      WebRequest(
+          {.url = Text(server.Url("/x")), .proxy = Text(named.Host()), .defaultHeaders = false}),
+      Text("named"));
   EXPECT_EQ(fromEnvironment.RequestCount(), 0);
   EXPECT_EQ(named.RequestCount(), 1);
 }

@@ -233,7 +233,7 @@ TEST(WebRequestWireTest, GoesThroughTheNamedProxy) {
   // request line for a proxy only when the two hosts differ.
   std::string target = "http://localhost:" + std::to_string(server.port()) + "/x";
   EXPECT_EQ(WebRequest({.url = Text(target),
-                        .proxy = Text("127.0.0.1:" + std::to_string(named.port())),
+                        .proxy = Text(named.Host()),
                         .proxyUserName = Text("velmora"),
                         .proxyPassword = Text("s3cret"),
                         .defaultHeaders = false}),
@@ -267,7 +267,7 @@ LoopbackServer::Handler RefusingProxy() {
 
 WebRequestInput ThroughProxy(const LoopbackServer& proxy, const char* user, const char* password) {
   return {.url = Text("https://localhost:9/x"),
-          .proxy = Text("127.0.0.1:" + std::to_string(proxy.port())),
+          .proxy = Text(proxy.Host()),
           .proxyUserName = Text(user),
           .proxyPassword = Text(password),
           .timeoutSeconds = 5};

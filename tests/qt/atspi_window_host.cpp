@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   InstallEventLoop(PlatformEventLoop());
   QtMessageBox::SetRecording(true);
   test::LoopbackServer service(test::LoopbackServer::Reply(R"({"code":-1,"msg":"歌曲不存在"})"));
-  const Text host("127.0.0.1:" + std::to_string(service.port()));
+  const Text host(service.Host());
   const Text closedUpdatePage("http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) +
                               "/v");
   test::RecordingPlayer player;

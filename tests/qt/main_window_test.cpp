@@ -58,7 +58,7 @@ TEST_F(QtMainWindowTest, PictureSliderHintAndTimerAreSetUp) {
 TEST_F(QtMainWindowTest, ParseClickPutsTheAudioAddressIntoTheOutputBox) {
   LoopbackServer service(LoopbackServer::Reply(
       R"({"code":200,"msg":"success","data":{"url":"http://127.0.0.1/x.mp3"}})"));
-  std::string host = "127.0.0.1:" + std::to_string(service.port());
+  std::string host = service.Host();
   auto window = Open(Text(host));
   Find<QLineEdit>(*window, "编辑框1")->setText(QStringLiteral("215257"));
 

@@ -38,7 +38,7 @@ class QtWindowTest : public ::testing::Test {
   }
   std::unique_ptr<QtMainWindow> Open(const LoopbackServer& service,
                                      const std::string& updateUrl = {}) {
-    return Open(Text("127.0.0.1:" + std::to_string(service.port())), updateUrl);
+    return Open(Text(service.Host()), updateUrl);
   }
 
   // The window's control with this object name; a failure when it has none.

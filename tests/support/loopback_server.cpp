@@ -88,6 +88,8 @@ int FreeLoopbackPort() {
   }
 }
 
+std::string LoopbackHost(int port) { return "127.0.0.1:" + std::to_string(port); }
+
 LoopbackServer::LoopbackServer(Handler handler, int port) : handler_(std::move(handler)) {
   port_ = port;
   listenSocket_ = socket::Listen(port_);
@@ -109,7 +111,7 @@ LoopbackServer::~LoopbackServer() {
 }
 
 std::string LoopbackServer::Url(std::string_view path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+  return "http://" + Host() + std::string(path);
 }
 
 std::vector<HttpRequest> LoopbackServer::Requests() const {

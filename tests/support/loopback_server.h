@@ -62,6 +62,9 @@ struct HttpRequest {
 // connection to it is refused, and a helper program can be told to listen there.
 int FreeLoopbackPort();
 
+// "127.0.0.1:port", as a service host or a proxy is named.
+std::string LoopbackHost(int port);
+
 class LoopbackServer {
  public:
   using Handler = std::function<void(const HttpRequest&, Connection&)>;
@@ -72,6 +75,7 @@ class LoopbackServer {
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   int port() const { return port_; }
+  std::string Host() const { return LoopbackHost(port_); }
   std::string Url(std::string_view path = "/") const;
   std::vector<HttpRequest> Requests() const;
   int RequestCount() const;

@@ -21,7 +21,7 @@ class TinyProxy {
   TinyProxy& operator=(const TinyProxy&) = delete;
 
   bool ready() const { return process_ && process_->ready(); }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string Address() const { return LoopbackHost(port_); }
   // Empty when tinyproxy did not come up.
   std::string Url() const { return ready() ? "http://" + Address() : std::string(); }
 

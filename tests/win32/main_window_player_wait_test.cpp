@@ -57,7 +57,7 @@ class Win32PlayerWaitTest : public ::testing::Test {
   // A window whose service and update page are closed ports, with the play
   // button's address in its output box.
   void Open(const std::string& address) {
-    auto closed = [] { return "127.0.0.1:" + std::to_string(FreeLoopbackPort()); };
+    auto closed = [] { return LoopbackHost(FreeLoopbackPort()); };
     window_->Start(AppConfig{Text(closed()), Text("http://" + closed() + "/v")});
     EXPECT_TRUE(window_->WaitUntilShown());
     window_->SetText(kOutput, address);

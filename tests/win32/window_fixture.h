@@ -37,7 +37,7 @@ class Win32WindowTest : public ::testing::Test {
     return window;
   }
   std::unique_ptr<Win32MainWindow> Open(const LoopbackServer& service) {
-    return Open(Text("127.0.0.1:" + std::to_string(service.port())));
+    return Open(Text(service.Host()));
   }
 
   RecordingPlayer player_;
