@@ -1,7 +1,9 @@
 #pragma once
 // The main window as a screen reader and a keyboard user meet it, whatever
 // toolkit draws it: one implementation per toolkit room
-// (tests/qt/accessibility_driver.cpp, tests/win32/accessibility_driver.cpp).
+// (tests/qt/accessibility_driver.cpp, tests/win32/accessibility_driver.cpp),
+// each reading the window that its room's window driver (window_driver.h)
+// opens and drives.
 // Texts are UTF-8. Everything runs on the window's thread.
 
 #include <functional>

@@ -9,22 +9,18 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
-#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
 #include <map>
 
 #include "../app/recording_player.h"
+#include "../app/window_driver.h"
 #include "event_wait.h"
 #include "loopback_server.h"
 #include "qt/main_window.h"
-#include "qt/message_box.h"
-#include "sys/event_loop.h"
 
 namespace velmora::test {
 namespace {
@@ -72,12 +68,11 @@ std::optional<AccessibleRole> RoleOf(QAccessible::Role role) {
   }
 }
 
+// The window itself is the window tests' (window_driver.h); this driver
+// reads it as a screen reader does.
 class QtAccessibilityDriver : public AccessibilityDriver {
  public:
   QtAccessibilityDriver() {
-    InstallEventLoop(PlatformEventLoop());  // as the program's main does
-    QtMessageBox::SetRecording(true);
-    QtMessageBox::TakeRecorded();
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
     QAccessible::installUpdateHandler(&CountAnnouncement);
   }
@@ -91,15 +86,15 @@ class QtAccessibilityDriver : public AccessibilityDriver {
   QtAccessibilityDriver& operator=(const QtAccessibilityDriver&) = delete;
 
   bool Open(const std::string& serviceHost) override {
-    Text update("http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/v");
-    window_ = std::make_unique<QtMainWindow>(AppConfig{Text(serviceHost), update}, player_);
-    window_->show();
-    if (!QTest::qWaitForWindowExposed(window_.get())) return false;
-    QApplication::setActiveWindow(window_.get());
+    window_->Start({Text(serviceHost), Text("http://" + LoopbackHost(FreeLoopbackPort()) + "/v")});
+    if (!window_->WaitUntilShown()) return false;
+    QApplication::setActiveWindow(Window());
     AnnouncementsByObject().clear();
-    return WaitUntil([&] { return QApplication::activeWindow() == window_.get(); });
+    return WaitUntil([&] { return QApplication::activeWindow() == Window(); });
   }
-  bool PumpUntil(const std::function<bool()>& pred, int ms) override { return WaitUntil(pred, ms); }
+  bool PumpUntil(const std::function<bool()>& pred, int ms) override {
+    return window_->PumpUntil(pred, ms);
+  }
 
   std::optional<AccessibleReading> Read(ControlId control) override {
     QAccessibleInterface* object = QAccessible::queryAccessibleInterface(Find(control));
@@ -112,46 +107,37 @@ class QtAccessibilityDriver : public AccessibilityDriver {
       reading.value = object->text(QAccessible::Value).toStdString();
     return reading;
   }
-  std::string ShownText(ControlId control) override {
-    QWidget* widget = Find(control);
-    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdString();
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
-    return {};
-  }
-  std::string OutputHint() override {
-    return static_cast<QLineEdit*>(Find(kOutput))->placeholderText().toStdString();
-  }
+  std::string ShownText(ControlId control) override { return window_->Text(control); }
+  std::string OutputHint() override { return window_->Hint(kOutput); }
   int Announcements(ControlId control, Announced what) override {
     return AnnouncementsByObject()[{Find(control), what}];
   }
 
-  void Click(ControlId button) override { QTest::mouseClick(Find(button), Qt::LeftButton); }
+  void Click(ControlId button) override { window_->Click(button); }
   bool Focus(ControlId control) override {
-    Find(control)->setFocus(Qt::OtherFocusReason);
+    window_->Focus(control);
     return WaitUntil([&] { return Find(control)->hasFocus(); });
   }
   void PressTab() override { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
   void PressSpace() override { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); }
   std::optional<ControlId> Focused() override {
-    QWidget* focus = QApplication::focusWidget();
-    for (const ControlLayout& layout : kControls)
-      if (focus == Find(layout.id)) return layout.id;
+    if (int focused = window_->Focused()) return static_cast<ControlId>(focused);
     return std::nullopt;
   }
   std::string FocusLook(ControlId control) override {
     QImage look = Find(control)->grab().toImage();
     return std::string(reinterpret_cast<const char*>(look.constBits()), look.sizeInBytes());
   }
-  int NoticesShown() override { return static_cast<int>(QtMessageBox::TakeRecorded().size()); }
+  int NoticesShown() override { return static_cast<int>(window_->TakeNotices().size()); }
 
  private:
-  QWidget* Find(ControlId control) const {
-    return window_->findChild<QWidget*>(QString::fromUtf8(LayoutOf(control).name));
+  QWidget* Window() { return &dynamic_cast<QtMainWindow&>(window_->View()); }
+  QWidget* Find(ControlId control) {
+    return Window()->findChild<QWidget*>(QString::fromUtf8(LayoutOf(control).name));
   }
 
   RecordingPlayer player_;
-  std::unique_ptr<QtMainWindow> window_;
+  std::unique_ptr<WindowDriver> window_ = MakeWindowDriver(player_);
 };
 
 }  // namespace

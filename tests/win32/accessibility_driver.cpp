@@ -12,14 +12,11 @@
 
 #include "../app/accessibility_driver.h"
 #include "../app/recording_player.h"
-#include "action_window.h"
+#include "../app/window_driver.h"
 #include "loopback_server.h"
-#include "sys/event_loop.h"
 #include "text/com_ownership.h"
 #include "text/wide_text.h"
 #include "win32/main_window.h"
-#include "win32/message_box.h"
-#include "window_pump.h"
 
 namespace velmora::test {
 namespace {
@@ -71,12 +68,11 @@ std::optional<std::string> TextOf(IAccessible* object, Getter getter) {
   return utf8;
 }
 
+// The window itself is the window tests' (window_driver.h); this driver
+// reads it as a screen reader does.
 class Win32AccessibilityDriver : public AccessibilityDriver {
  public:
   Win32AccessibilityDriver() {
-    InstallEventLoop(PlatformEventLoop());  // as the program's main does
-    SetMessageBoxRecording(true);
-    TakeRecordedMessageBoxes();
     hook_ = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
                             &CountAnnouncement, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
   }
@@ -89,21 +85,19 @@ class Win32AccessibilityDriver : public AccessibilityDriver {
   Win32AccessibilityDriver& operator=(const Win32AccessibilityDriver&) = delete;
 
   bool Open(const std::string& serviceHost) override {
-    Text update("http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/v");
-    window_ = std::make_unique<Win32MainWindow>(AppConfig{Text(serviceHost), update}, player_);
-    if (!hook_ || !window_->Create()) return false;
-    bool active = PumpUntil([&] { return GetActiveWindow() == window_->handle(); }, 5000);
+    if (!hook_) return false;
+    window_->Start({Text(serviceHost), Text("http://" + LoopbackHost(FreeLoopbackPort()) + "/v")});
+    bool active = window_->WaitUntilShown();
     AnnouncementsByControl().clear();
     return active;
   }
   bool PumpUntil(const std::function<bool()>& pred, int ms) override {
-    return test::PumpUntil(pred, ms);
+    return window_->PumpUntil(pred, ms);
   }
 
   std::optional<AccessibleReading> Read(ControlId control) override {
     ComRef<IAccessible> object;
-    if (FAILED(AccessibleObjectFromWindow(window_->Control(control), OBJID_CLIENT,
-                                          __uuidof(IAccessible),
+    if (FAILED(AccessibleObjectFromWindow(Control(control), OBJID_CLIENT, __uuidof(IAccessible),
                                           reinterpret_cast<void**>(object.out()))))
       return std::nullopt;
     VARIANT self{};
@@ -118,34 +112,27 @@ class Win32AccessibilityDriver : public AccessibilityDriver {
     VariantClear(&role);
     return reading;
   }
-  std::string ShownText(ControlId control) override {
-    return WideToUtf8(WindowText(window_->Control(control)));
-  }
-  std::string OutputHint() override {
-    wchar_t hint[1024] = {};
-    SendMessageW(window_->Control(kOutput), EM_GETCUEBANNER, reinterpret_cast<WPARAM>(hint),
-                 std::size(hint));
-    return WideToUtf8(hint);
-  }
+  std::string ShownText(ControlId control) override { return window_->Text(control); }
+  std::string OutputHint() override { return window_->Hint(kOutput); }
   int Announcements(ControlId control, Announced what) override {
-    return AnnouncementsByControl()[{window_->Control(control), what}];
+    return AnnouncementsByControl()[{Control(control), what}];
   }
 
-  void Click(ControlId button) override { SendMessageW(window_->Control(button), BM_CLICK, 0, 0); }
+  void Click(ControlId button) override { window_->Click(button); }
   bool Focus(ControlId control) override {
-    SetFocus(window_->Control(control));
-    return PumpUntil([&] { return GetFocus() == window_->Control(control); }, 5000);
+    window_->Focus(control);
+    return PumpUntil([&] { return GetFocus() == Control(control); }, 5000);
   }
   void PressTab() override { PressKey(VK_TAB); }
   void PressSpace() override { PressKey(VK_SPACE); }
   std::optional<ControlId> Focused() override {
     HWND focus = GetFocus();
-    if (!focus || GetParent(focus) != window_->handle()) return std::nullopt;
+    if (!focus || GetParent(focus) != Window().handle()) return std::nullopt;
     return static_cast<ControlId>(GetDlgCtrlID(focus));
   }
   // The pixels on screen, and for an edit box whether the caret is its.
   std::string FocusLook(ControlId control) override {
-    HWND window = window_->Control(control);
+    HWND window = Control(control);
     RECT client;
     GetClientRect(window, &client);
     HDC screen = GetDC(window);
@@ -173,24 +160,26 @@ class Win32AccessibilityDriver : public AccessibilityDriver {
     GetGUIThreadInfo(GetCurrentThreadId(), &thread);
     return look + (thread.hwndCaret == window ? "caret" : "");
   }
-  int NoticesShown() override { return static_cast<int>(TakeRecordedMessageBoxes().size()); }
+  int NoticesShown() override { return static_cast<int>(window_->TakeNotices().size()); }
 
  private:
+  Win32MainWindow& Window() { return dynamic_cast<Win32MainWindow&>(window_->View()); }
+  HWND Control(ControlId control) { return Window().Control(control); }
+
   // Down and up at the focused control, as typed, then whatever they caused.
   void PressKey(UINT key) {
     HWND focus = GetFocus();
     PostMessageW(focus, WM_KEYDOWN, key, 1);
     PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
     bool handled = false;
-    actions_.Post([&] { handled = true; });
+    window_->Post([&] { handled = true; });
     PumpUntil([&] { return handled; }, 5000);
   }
 
   ComApartment com_;
   RecordingPlayer player_;
-  ActionWindow actions_;
   HWINEVENTHOOK hook_ = nullptr;
-  std::unique_ptr<Win32MainWindow> window_;
+  std::unique_ptr<WindowDriver> window_ = MakeWindowDriver(player_);
 };
 
 }  // namespace
