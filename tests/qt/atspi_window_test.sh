@@ -10,19 +10,10 @@ test_script=$2
 fail() { echo "atspi_window_test: $*" >&2; exit 1; }
 
 if [[ ${1:-} != --inside-session ]]; then
-  display=""
-  for n in $(shuf -i 100-900 -n 20); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-  done
-  [ -n "$display" ] || fail "no free X display"
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb 2>/dev/null || true' EXIT
-  export DISPLAY=$display
-  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start on $display"
-  # A session bus of the test's own, ended with the script below.
-  timeout 110 dbus-run-session -- bash "$0" --inside-session "$host_program" "$test_script"
+  # An X server and a session bus of the test's own, ended with the script
+  # below.
+  timeout 110 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    dbus-run-session -- bash "$0" --inside-session "$host_program" "$test_script"
   exit
 fi
 
