@@ -125,9 +125,9 @@ Exchange RunExchange(const WebRequestInput& request, const Text& headerBlock) {
 
   // Read straight into the body. Running out of memory is a read failure
   // too: a body cut short must not pass for a whole one.
-  std::optional<std::wstring> rawHeaders = QueryHeader(api, handle, WINHTTP_QUERY_RAW_HEADERS_CRLF);
   std::optional<Text> headers;
-  if (rawHeaders) headers = WideToText(*rawHeaders);
+  if (auto raw = QueryHeader(api, handle, WINHTTP_QUERY_RAW_HEADERS_CRLF))
+    headers = WideToText(*raw);
   bool readBroken = false;
   BodyBuffer received;
   if (headers) {

@@ -170,8 +170,7 @@ class DrivenWindowTest : public ::testing::Test {
   // A shown window on serviceHost whose update page is a closed port: the
   // check fails fast.
   void Open(const velmora::Text& serviceHost = velmora::Text("www.kuwo.cn")) {
-    window_->Start({serviceHost, velmora::Text("http://127.0.0.1:" +
-                                               std::to_string(FreeLoopbackPort()) + "/v")});
+    window_->Start({serviceHost, velmora::Text(RefusedUrl("/v"))});
     EXPECT_TRUE(window_->WaitUntilShown());
   }
   void Open(const LoopbackServer& service) { Open(velmora::Text(service.Host())); }

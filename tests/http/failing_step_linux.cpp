@@ -57,7 +57,7 @@ WebRequestInput FailingStep::Request(const std::string& serverUrl) const {
       request.password = Text("p");
       break;
     case Step::kSend:
-      request.url = Text("http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/");
+      request.url = Text(RefusedUrl());
       break;
     default:
       break;

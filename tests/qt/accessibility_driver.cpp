@@ -86,7 +86,7 @@ class QtAccessibilityDriver : public AccessibilityDriver {
   QtAccessibilityDriver& operator=(const QtAccessibilityDriver&) = delete;
 
   bool Open(const std::string& serviceHost) override {
-    window_->Start({Text(serviceHost), Text("http://" + LoopbackHost(FreeLoopbackPort()) + "/v")});
+    window_->Start({Text(serviceHost), Text(RefusedUrl("/v"))});
     if (!window_->WaitUntilShown()) return false;
     QApplication::setActiveWindow(Window());
     AnnouncementsByObject().clear();

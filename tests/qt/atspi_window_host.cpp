@@ -70,8 +70,7 @@ int main(int argc, char** argv) {
   QtMessageBox::SetRecording(true);
   test::LoopbackServer service(test::LoopbackServer::Reply(R"({"code":-1,"msg":"歌曲不存在"})"));
   const Text host(service.Host());
-  const Text closedUpdatePage("http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) +
-                              "/v");
+  const Text closedUpdatePage(test::RefusedUrl("/v"));
   test::RecordingPlayer player;
   QtMainWindow window(AppConfig{host, closedUpdatePage}, player);
 

@@ -66,10 +66,7 @@ TEST(MainWindowFrame, OuterSizeIsKeptOnceTheManagerHasFramedTheWindow) {
     ASSERT_TRUE(manager.ready()) << "twm did not start";
     InstallEventLoop(PlatformEventLoop());  // as the program's main does
     // The update page is a closed port: the check gives up and the window stays.
-    QtMainWindow window(
-        {Text("www.kuwo.cn"),
-         Text("http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/velmora")},
-        player);
+    QtMainWindow window({Text("www.kuwo.cn"), Text(test::RefusedUrl("/velmora"))}, player);
     window.show();
 
     ASSERT_TRUE(WaitUntil([&] { return window.frameGeometry() != window.geometry(); }, 10000))

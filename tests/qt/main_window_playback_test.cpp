@@ -67,7 +67,7 @@ class WindowPlayback : public test::QtWindowTest {
 
 TEST_F(WindowPlayback, PlayButtonPlaysTheAddressAndTheSliderAndReadOutFollow) {
   // The update page is a closed port: the check gives up and the window stays.
-  auto window = Make("http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/velmora");
+  auto window = Make(test::RefusedUrl("/velmora"));
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   auto* slider = Find<QSlider>(*window, "滑块条1");

@@ -29,8 +29,7 @@ class QtWindowTest : public ::testing::Test {
   // port unless given, so that the check fails fast.
   std::unique_ptr<QtMainWindow> Open(const Text& serviceHost = Text("www.kuwo.cn"),
                                      const std::string& updateUrl = {}) {
-    Text update(updateUrl.empty() ? "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/v"
-                                  : updateUrl);
+    Text update(updateUrl.empty() ? RefusedUrl("/v") : updateUrl);
     auto window = std::make_unique<QtMainWindow>(AppConfig{serviceHost, update}, player_);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));

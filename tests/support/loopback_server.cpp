@@ -90,6 +90,10 @@ int FreeLoopbackPort() {
 
 std::string LoopbackHost(int port) { return "127.0.0.1:" + std::to_string(port); }
 
+std::string RefusedUrl(std::string_view path) {
+  return "http://" + LoopbackHost(FreeLoopbackPort()) + std::string(path);
+}
+
 LoopbackServer::LoopbackServer(Handler handler, int port) : handler_(std::move(handler)) {
   port_ = port;
   listenSocket_ = socket::Listen(port_);

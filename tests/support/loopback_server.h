@@ -65,6 +65,10 @@ int FreeLoopbackPort();
 // "127.0.0.1:port", as a service host or a proxy is named.
 std::string LoopbackHost(int port);
 
+// An http:// address with path on a loopback port nothing listens on: a
+// connection to it is refused.
+std::string RefusedUrl(std::string_view path = "/");
+
 class LoopbackServer {
  public:
   using Handler = std::function<void(const HttpRequest&, Connection&)>;

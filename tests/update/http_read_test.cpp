@@ -78,7 +78,7 @@ TEST_F(HttpReadTest, GivesNothingWhenTheReadCannotStart) {
     const char* name;
     std::string address;
   } cases[] = {
-      {"refused connection", "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/"},
+      {"refused connection", test::RefusedUrl()},
       {"blank in the address", "http://127.0.0.1:" + port + "/a b"},
       {"empty address", ""},
       {"local file", "file:///" + localFile.generic_string()},

@@ -86,7 +86,7 @@ class Win32AccessibilityDriver : public AccessibilityDriver {
 
   bool Open(const std::string& serviceHost) override {
     if (!hook_) return false;
-    window_->Start({Text(serviceHost), Text("http://" + LoopbackHost(FreeLoopbackPort()) + "/v")});
+    window_->Start({Text(serviceHost), Text(RefusedUrl("/v"))});
     bool active = window_->WaitUntilShown();
     AnnouncementsByControl().clear();
     return active;

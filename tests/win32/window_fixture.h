@@ -28,10 +28,8 @@ class Win32WindowTest : public ::testing::Test {
   // A shown, active window on serviceHost whose update page is a closed
   // loopback port: the check fails fast.
   std::unique_ptr<Win32MainWindow> Open(const Text& serviceHost = Text("www.kuwo.cn")) {
-    auto window = std::make_unique<Win32MainWindow>(
-        AppConfig{serviceHost,
-                  Text("http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/v")},
-        player_);
+    auto window =
+        std::make_unique<Win32MainWindow>(AppConfig{serviceHost, Text(RefusedUrl("/v"))}, player_);
     EXPECT_TRUE(window->Create());
     EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == window->handle(); }));
     return window;
