@@ -17,10 +17,10 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <mutex>
 #include <vector>
 
 #include "event_wait.h"
+#include "posted_actions.h"
 #include "qt/main_window.h"
 #include "qt/message_box.h"
 #include "sys/event_loop.h"
@@ -58,8 +58,6 @@ class QtWindowDriver : public QObject, public WindowDriver {
     InstallEventLoop(PlatformEventLoop());  // as the program's main does
     QtMessageBox::SetRecording(true);
     QtMessageBox::TakeRecorded();
-    connect(&postedElsewhere_, &QTimer::timeout, this, [this] { RunPostedElsewhere(); });
-    postedElsewhere_.start(10);
   }
 
   void Start(const AppConfig& config) override {
@@ -204,15 +202,13 @@ class QtWindowDriver : public QObject, public WindowDriver {
     return notices;
   }
 
-  // Another thread queues for the timer: Qt's own cross-thread queueing
-  // synchronises through atomics the thread sanitizer cannot see.
+  // Another thread's actions go through a queue the thread sanitizer sees.
   void Post(std::function<void()> action) override {
     if (QThread::currentThread() == thread()) {
       QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
       return;
     }
-    std::lock_guard lock(mutex_);
-    queued_.push_back(std::move(action));
+    postedElsewhere_.Post(std::move(action));
   }
 
   void OnTextChange(ControlId control, std::function<void(const std::string&)> changed) override {
@@ -232,19 +228,8 @@ class QtWindowDriver : public QObject, public WindowDriver {
   T* Find(ControlId control) const {
     return window_->findChild<T*>(QString::fromUtf8(LayoutOf(control).name));
   }
-  void RunPostedElsewhere() {
-    std::vector<std::function<void()>> actions;
-    {
-      std::lock_guard lock(mutex_);
-      actions.swap(queued_);
-    }
-    RunAll(actions);
-  }
-
   MediaPlayer& player_;
-  std::mutex mutex_;
-  std::vector<std::function<void()>> queued_;  // by other threads, under mutex_
-  QTimer postedElsewhere_;
+  PostedActions postedElsewhere_;
   std::unique_ptr<OpensRecorded<QtMainWindow>> window_;  // last, so it goes before what it calls
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "aborted_wait.h"
+#include "posted_actions.h"
 #include "sys/event_loop.h"
 #include "sys/wait_abort.h"
 #include "wait_until.h"
@@ -105,10 +106,10 @@ TEST_F(OffThreadTest, AbortedWaitLeavesTheWorkerBehind) {
       aborter = std::jthread([future = started.get_future()] {
         if (future.wait_for(10s) == std::future_status::ready) SetWaitsAborted(true);
       });
+    test::PostedActions pumped;
     test::ExpectAbortedWaitLeavesTheWorkerBehind([&] {
       if (c.pumps)
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { SetWaitsAborted(true); }, Qt::QueuedConnection);
+        pumped.Post([] { SetWaitsAborted(true); });
       else
         started.set_value();
     });
